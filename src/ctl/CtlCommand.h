@@ -1,0 +1,22 @@
+#pragma once
+#include <QStringList>
+#include <cstdio>
+#include <vector>
+
+// Exit statuses of varnokctl.
+enum TCtlExit { ceSuccess = 0, ceRefused = 1, ceUsage = 2 };
+
+// One subcommand: its name, a usage line, and the body that gets the arguments after
+// the name. Bodies print results to stdout, one per line, and errors to stderr.
+struct TCtlCommand {
+  const char* Name;
+  const char* Usage;
+  int (*Run)(const QStringList& _Args);
+};
+
+// The command groups; main() lists them all.
+std::vector<TCtlCommand> DiagnosticCommands();
+
+// Output helpers: UTF-8, one line each.
+void PrintLine(const QString& _Text);
+int PrintError(const QString& _Text);  // writes "varnokctl: <text>" to stderr, returns ceUsage

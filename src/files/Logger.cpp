@@ -1,0 +1,179 @@
+#include "files/Logger.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include "base/Clock.h"
+#include "base/Version.h"
+
+TLogger* g_Logger = nullptr;
+
+void Log(TLogType _LogType, const QString& _Sender, const QString& _Text) {
+  if (g_Logger) g_Logger->Log(_LogType, _Sender, _Text);
+}
+
+bool LogEnabled(TLogType _LogType) { return g_Logger && g_Logger->IsEnabled(_LogType); }
+
+namespace {
+const char* const g_KindNames[] = {"ltInfo    ", "ltWarning ", "ltError   ", "ltDebug   ", "ltEvent   "};
+
+QString ProgramPath() {
+  if (QCoreApplication::instance()) return QCoreApplication::applicationFilePath();
+  return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+}
+
+// Every line break of a text becomes the four characters \r\n, so an entry stays one line.
+void AppendEscaped(QByteArray& _Out, const QString& _Text) {
+  QByteArray l_Utf8 = _Text.toUtf8();
+  if (l_Utf8.contains("\r\n")) l_Utf8.replace("\r\n", "\\r\\n");
+  _Out.append(l_Utf8);
+}
+
+void AppendTwoDigits(QByteArray& _Out, int _Value) {
+  _Out.append(char('0' + _Value / 10));
+  _Out.append(char('0' + _Value % 10));
+}
+}  // namespace
+
+TLogger::TLogger(const QString& _Path, const QString& _FileName)
+    : m_Path(_Path.isEmpty() || _Path.endsWith('/') ? _Path : _Path + '/'), m_FileName(_FileName) {
+  m_TimeToFlush = TClock::Elapsed() + 10000;
+  const QString l_Line(83, '-');
+  LogSimple(l_Line);
+  LogSimple(QString(38, '-') + " start " + QString(38, '-'));
+  LogSimple(l_Line);
+  LogSimple("-> " + ProgramPath());
+  LogSimple(QStringLiteral("-> v") + VARNOK_VERSION);
+  m_Thread = std::thread([this] { Execute(); });
+}
+
+TLogger::~TLogger() {
+  {
+    std::lock_guard l_Lock(m_CriticalSection);
+    m_DoTerminate = true;
+  }
+  m_Wake.notify_all();
+  if (m_Thread.joinable()) m_Thread.join();
+  Close();
+}
+
+bool TLogger::IsEnabled(TLogType _LogType) const {
+  switch (_LogType) {
+    case ltInfo: return m_LogInfo;
+    case ltWarning: return m_LogWarning;
+    case ltError: return m_LogError;
+    case ltDebug: return m_LogDebug;
+    case ltEvent: return m_LogEvent;
+  }
+  return false;
+}
+
+void TLogger::SetParameters(bool _LogInfo, bool _LogWarning, bool _LogError, bool _LogDebug, bool _LogEvent) {
+  m_LogInfo = _LogInfo;
+  m_LogWarning = _LogWarning;
+  m_LogError = _LogError;
+  m_LogDebug = _LogDebug;
+  m_LogEvent = _LogEvent;
+}
+
+void TLogger::Log(TLogType _LogType, const QString& _Sender, const QString& _Text) {
+  if (!IsEnabled(_LogType)) return;
+  const QTime l_Time = TClock::Now().time();
+  QByteArray l_Line;
+  l_Line.reserve(64 + _Sender.size() + _Text.size() * 2);
+  AppendTwoDigits(l_Line, l_Time.hour());
+  l_Line.append(':');
+  AppendTwoDigits(l_Line, l_Time.minute());
+  l_Line.append(':');
+  AppendTwoDigits(l_Line, l_Time.second());
+  l_Line.append(':');
+  const int l_Ms = l_Time.msec();
+  l_Line.append(char('0' + l_Ms / 100));
+  AppendTwoDigits(l_Line, l_Ms % 100);
+  l_Line.append(" | ");
+  l_Line.append(g_KindNames[_LogType]);
+  l_Line.append(" | ");
+  // The sender column is 30 characters (not bytes) wide.
+  const QString l_Sender = _Sender.left(30);
+  l_Line.append(l_Sender.toUtf8());
+  l_Line.append(30 - l_Sender.size(), ' ');
+  l_Line.append(" | ");
+  AppendEscaped(l_Line, _Text);
+  // The USB system-log and status slots (3 and 4) are far too chatty for the file.
+  if (l_Line.contains("#3") || l_Line.contains("#4")) return;
+  AddLine(std::move(l_Line));
+}
+
+void TLogger::LogSimple(const QString& _Text) {
+  QByteArray l_Line;
+  AppendEscaped(l_Line, _Text);
+  AddLine(std::move(l_Line));
+}
+
+void TLogger::AddLine(QByteArray&& _Line) {
+  std::lock_guard l_Lock(m_CriticalSection);
+  if (m_Buffer.size() > MaxBufferedLines) {
+    m_Buffer.clear();
+    m_Buffer.push_back(TClock::Now().toString("yyyy.MM.dd hh:mm:ss").toUtf8() + "TLog.Buffer.Clear...");
+  }
+  m_Buffer.push_back(std::move(_Line));
+}
+
+QString TLogger::CurrentFileName() const {
+  if (!m_FileName.isEmpty()) return m_Path + m_FileName;
+  return m_Path + TClock::Now().toString("yyyyMMdd") + ".log";
+}
+
+void TLogger::Open() {
+  const QString l_FileName = CurrentFileName();
+  QDir().mkpath(QFileInfo(l_FileName).absolutePath());
+  m_FileStream.setFileName(l_FileName);
+  m_FileStream.open(QIODevice::WriteOnly | QIODevice::Append);
+  m_TimeOfOpen = TClock::Now().date();
+}
+
+void TLogger::Close() {
+  if (!m_FileStream.isOpen()) return;
+  Flush();
+  m_FileStream.close();
+}
+
+void TLogger::Flush() {
+  std::vector<QByteArray> l_Lines;
+  {
+    std::lock_guard l_Lock(m_CriticalSection);
+    l_Lines.swap(m_Buffer);
+  }
+  if (l_Lines.empty()) return;
+  qsizetype l_Size = 0;
+  for (const QByteArray& l_Line : l_Lines) l_Size += l_Line.size() + 2;
+  QByteArray l_Block;
+  l_Block.reserve(l_Size);
+  for (const QByteArray& l_Line : l_Lines) {
+    l_Block.append(l_Line);
+    l_Block.append("\r\n", 2);
+  }
+  if (!m_FileStream.isOpen()) Open();
+  // A file that cannot be opened costs this block only; the next flush tries again.
+  if (m_FileStream.isOpen()) {
+    m_FileStream.write(l_Block);
+    m_FileStream.flush();
+  }
+}
+
+void TLogger::Execute() {
+  std::unique_lock l_Lock(m_CriticalSection);
+  while (!m_DoTerminate) {
+    l_Lock.unlock();
+    // The day is checked first so that whatever is flushed after midnight lands in the new day's file.
+    if (m_FileStream.isOpen() && m_FileName.isEmpty() && TClock::Now().date() > m_TimeOfOpen) m_FileStream.close();
+    if (TClock::Elapsed() > m_TimeToFlush) {
+      m_TimeToFlush = TClock::Elapsed() + 1000;
+      Flush();
+    }
+    l_Lock.lock();
+    TClock::WaitUntil(m_Wake, l_Lock, TClock::Elapsed() + 1000, [this] { return m_DoTerminate; });
+  }
+  m_Terminated = true;
+}

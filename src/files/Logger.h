@@ -1,0 +1,64 @@
+#pragma once
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "model/CommonTypes.h"
+
+// Writes diagnostic lines to daily files. Any thread may log: a call formats its line
+// and appends it to memory; the logger's own thread writes about once a second.
+class TLogger {
+public:
+  // Lines above this count are dropped with a marker when the writer falls behind.
+  static constexpr size_t MaxBufferedLines = 0x80000;
+
+  // _Path: folder of the files; _FileName: a fixed file name, or empty for one file a day.
+  TLogger(const QString& _Path, const QString& _FileName = {});
+  // Stops the writer and writes every line still buffered.
+  ~TLogger();
+  TLogger(const TLogger&) = delete;
+  TLogger& operator=(const TLogger&) = delete;
+
+  void Log(TLogType _LogType, const QString& _Sender, const QString& _Text);
+  void LogSimple(const QString& _Text);
+  void SetParameters(bool _LogInfo, bool _LogWarning, bool _LogError, bool _LogDebug, bool _LogEvent);
+  // Lets callers skip building an expensive text that would not be recorded.
+  bool IsEnabled(TLogType _LogType) const;
+
+  // The file the next flush writes to.
+  QString CurrentFileName() const;
+
+private:
+  void Execute();
+  void Flush();
+  void Open();
+  void Close();
+  void AddLine(QByteArray&& _Line);
+
+  const QString m_Path;
+  const QString m_FileName;
+  std::mutex m_CriticalSection;
+  std::condition_variable m_Wake;
+  bool m_DoTerminate = false;
+  std::atomic<bool> m_Terminated{false};
+  qint64 m_TimeToFlush = 0;  // TClock::Elapsed() milliseconds
+  QDate m_TimeOfOpen;
+  std::vector<QByteArray> m_Buffer;
+  QFile m_FileStream;
+  std::atomic<bool> m_LogInfo{false}, m_LogWarning{false}, m_LogError{false}, m_LogDebug{false}, m_LogEvent{false};
+  std::thread m_Thread;
+};
+
+// The program-wide diagnostic log; null until the program creates it.
+extern TLogger* g_Logger;
+
+// Shorthands through g_Logger that do nothing while it does not exist.
+void Log(TLogType _LogType, const QString& _Sender, const QString& _Text);
+bool LogEnabled(TLogType _LogType);

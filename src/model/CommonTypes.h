@@ -1,0 +1,17 @@
+#pragma once
+// Enumerations shared by the whole program. Header only, so any layer may use them.
+
+enum TTransferMode { tmNormal, tmSilent, tmBackup };
+enum TEditState { StateBrowse, StateEdit, StateInsert };
+enum TTransferType { TTRead, TTWrite };
+enum TMMode { mDisabled, mLimited, mFullAccess };
+enum TSyncMode { smAuto, smManual };
+enum TDeviceParametersTransferMode { tmDeviceParams, tmUserAdmin, tmHasGlobalShema, tmAll };
+enum TLogType { ltInfo, ltWarning, ltError, ltDebug, ltEvent };
+enum TFormWorkMode { fwExport, fwImport };
+enum TReportType { rtEventLog, rtShema, rtUser, rtDeviceSettings, rtGlobalShema, rtHoliday, rtLocalization };
+enum TValidationType { vtPhoneNumber, vtName, vtEmailAddress, vtMessage };
+enum TMessageType { mtQuery, mtError, mtWarning, mtInfo };
+
+// Results of the message box and the other modal windows.
+enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
