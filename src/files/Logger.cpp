@@ -120,23 +120,32 @@ void TLogger::AddLine(QByteArray&& _Line) {
   m_Buffer.push_back(std::move(_Line));
 }
 
-QString TLogger::CurrentFileName() const {
+QString TLogger::CurrentFileName() const { return FileNameFor(TClock::Now().date()); }
+
+QString TLogger::FileNameFor(const QDate& _Day) const {
   if (!m_FileName.isEmpty()) return m_Path + m_FileName;
-  return m_Path + TClock::Now().toString("yyyyMMdd") + ".log";
+  return m_Path + _Day.toString("yyyyMMdd") + ".log";
 }
 
 void TLogger::Open() {
-  const QString l_FileName = CurrentFileName();
+  // One reading of the clock, so the file's name and m_TimeOfOpen agree at midnight.
+  const QDate l_Today = TClock::Now().date();
+  const QString l_FileName = FileNameFor(l_Today);
   QDir().mkpath(QFileInfo(l_FileName).absolutePath());
   m_FileStream.setFileName(l_FileName);
   m_FileStream.open(QIODevice::WriteOnly | QIODevice::Append);
-  m_TimeOfOpen = TClock::Now().date();
+  m_TimeOfOpen = l_Today;
 }
 
 void TLogger::Close() {
-  if (!m_FileStream.isOpen()) return;
+  // Flushes also when no file is open yet: a logger destroyed before its first flush
+  // still owes the file its banner and every line.
   Flush();
   m_FileStream.close();
+}
+
+void TLogger::CloseIfDayChanged() {
+  if (m_FileStream.isOpen() && m_FileName.isEmpty() && TClock::Now().date() > m_TimeOfOpen) m_FileStream.close();
 }
 
 void TLogger::Flush() {
@@ -154,6 +163,9 @@ void TLogger::Flush() {
     l_Block.append(l_Line);
     l_Block.append("\r\n", 2);
   }
+  // Checked at every flush, including the last one in the destructor, so that whatever
+  // is written after midnight lands in the new day's file.
+  CloseIfDayChanged();
   if (!m_FileStream.isOpen()) Open();
   // A file that cannot be opened costs this block only; the next flush tries again.
   if (m_FileStream.isOpen()) {
@@ -166,12 +178,12 @@ void TLogger::Execute() {
   std::unique_lock l_Lock(m_CriticalSection);
   while (!m_DoTerminate) {
     l_Lock.unlock();
-    // The day is checked first so that whatever is flushed after midnight lands in the new day's file.
-    if (m_FileStream.isOpen() && m_FileName.isEmpty() && TClock::Now().date() > m_TimeOfOpen) m_FileStream.close();
     if (TClock::Elapsed() > m_TimeToFlush) {
       m_TimeToFlush = TClock::Elapsed() + 1000;
       Flush();
     }
+    // An idle logger lets go of yesterday's file too.
+    CloseIfDayChanged();
     l_Lock.lock();
     TClock::WaitUntil(m_Wake, l_Lock, TClock::Elapsed() + 1000, [this] { return m_DoTerminate; });
   }

@@ -37,9 +37,11 @@ public:
 
 private:
   void Execute();
+  QString FileNameFor(const QDate& _Day) const;
   void Flush();
   void Open();
   void Close();
+  void CloseIfDayChanged();
   void AddLine(QByteArray&& _Line);
 
   const QString m_Path;
