@@ -1,0 +1,135 @@
+#include "link/DataTransfer.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <exception>
+
+#include "base/UserInterface.h"
+#include "files/Logger.h"
+#include "link/HIDConnection.h"
+#include "link/LinkHooks.h"
+#include "link/LinkTexts.h"
+
+TDataTransferSlot* g_DataTransfer = nullptr;
+TSlot* g_SystemLog = nullptr;
+TDeviceStatusSlot* g_DeviceStatus = nullptr;
+TRequestLink* g_InternetLink = nullptr;
+
+void CreateAllSlots() {
+  if (!g_DataTransfer) g_DataTransfer = new TDataTransferSlot();
+  if (!g_SystemLog) g_SystemLog = new TSlot(SystemLogSlotNumber, TDataType2::Line);
+  if (!g_DeviceStatus) g_DeviceStatus = new TDeviceStatusSlot();
+  OpenAllSlots();
+}
+
+void OpenAllSlots() {
+  if (g_SystemLog) g_SystemLog->Open();
+  if (g_DeviceStatus) g_DeviceStatus->Open();
+  if (g_DataTransfer) g_DataTransfer->Open();
+}
+
+void DestroyAllSlots() {
+  TDataTransferSlot* l_DataTransfer = g_DataTransfer;
+  g_DataTransfer = nullptr;
+  delete l_DataTransfer;
+  TSlot* l_SystemLog = g_SystemLog;
+  g_SystemLog = nullptr;
+  delete l_SystemLog;
+  TDeviceStatusSlot* l_DeviceStatus = g_DeviceStatus;
+  g_DeviceStatus = nullptr;
+  delete l_DeviceStatus;
+}
+
+TRequestLink* ChooseLink() {
+  if (g_DataTransfer && g_DataTransfer->CheckIsOpened()) return g_DataTransfer;
+  if (g_InternetLink && g_InternetLink->IsAvailable()) return g_InternetLink;
+  return nullptr;
+}
+
+void ReadDeviceParametersFromSlot(TThreadParameters& _Parameters) {
+  _Parameters.Success = false;
+  _Parameters.ErrorCode = 0;
+  if (TRequestLink* l_Link = ChooseLink())
+    _Parameters.Success = l_Link->ReadValue(_Parameters.Key, false, _Parameters.ErrorCode, _Parameters.Value);
+}
+
+void ReadRecordsFromSlot(TThreadParameters& _Parameters) {
+  _Parameters.Success = false;
+  _Parameters.ErrorCode = 0;
+  if (TRequestLink* l_Link = ChooseLink())
+    _Parameters.Success =
+        l_Link->ReadRecordWindow(_Parameters.Key, false, _Parameters.ErrorCode, _Parameters.Values);
+}
+
+void WriteRecordToSlot(TThreadParameters& _Parameters) {
+  _Parameters.Success = false;
+  _Parameters.ErrorCode = 0;
+  if (TRequestLink* l_Link = ChooseLink())
+    _Parameters.Success = l_Link->WriteRecord(_Parameters.Key, _Parameters.Table, _Parameters.Field, false,
+                                              _Parameters.HasTimeOut, _Parameters.ErrorCode);
+}
+
+void WriteDeviceParametersToSlot(TThreadParameters& _Parameters) {
+  _Parameters.Success = false;
+  if (TRequestLink* l_Link = ChooseLink())
+    _Parameters.Success = l_Link->WriteValue(_Parameters.Key, _Parameters.Value, _Parameters.ErrorCode, false);
+}
+
+QString GetUID() {
+  QString l_Result;
+  if (!g_HIDConnection || !g_HIDConnection->IsOpened()) return l_Result;
+  auto l_Fail = [] {
+    UserInterface().ShowMessage(mtError, TLinkTexts::ErrorOnRead());
+    if (g_HIDConnection) g_HIDConnection->Close();
+  };
+  try {
+    TThreadParameters l_Parameters;
+    l_Parameters.Key = QStringLiteral("GATE:UID");
+    l_Parameters.HasTimeOut = true;
+    RunWorker(ReadDeviceParametersFromSlot, l_Parameters);
+    if (l_Parameters.Success)
+      l_Result = l_Parameters.Value;
+    else if (g_DataTransfer)
+      l_Fail();
+  } catch (const std::exception& l_Error) {
+    Log(ltError, "GetUID", QString::fromLocal8Bit(l_Error.what()));
+    l_Fail();
+  }
+  return l_Result;
+}
+
+namespace {
+bool SendLockCommand(const QString& _Command, const QString& _Sender) {
+  uint32_t l_ErrorCode = 0;
+  TRequestLink* l_Link = ChooseLink();
+  const bool l_Success = l_Link && l_Link->WriteRecord(_Command, QString(), QString(), false, true, l_ErrorCode);
+  if (!l_Success) Log(ltError, _Sender, "Lock failed, error code: " + QString::number(l_ErrorCode));
+  return l_Success;
+}
+}  // namespace
+
+bool SendLock() {
+  if (!HookIsConnected()) return true;
+  return SendLockCommand(QStringLiteral("LCK"), QStringLiteral("SendLock"));
+}
+
+bool SendUnLock() { return SendLockCommand(QStringLiteral("UNLCK"), QStringLiteral("SendUnLock")); }
+
+void GetDeviceStatus() {
+  if (g_DataTransfer && g_DataTransfer->CheckIsOpened()) {
+    if (g_DeviceStatus) g_DeviceStatus->GetDeviceStatus();
+  } else if (g_InternetLink && g_InternetLink->IsAvailable()) {
+    g_InternetLink->GetDeviceStatus();
+  }
+}
+
+void AbortAll() {
+  QCoreApplication* l_App = QCoreApplication::instance();
+  if (l_App && QThread::currentThread() != l_App->thread()) {
+    // Windows and tables belong to the user-interface thread.
+    QMetaObject::invokeMethod(l_App, [] { AbortAll(); }, Qt::QueuedConnection);
+    return;
+  }
+  HookAllowEmptyTables();
+  UserInterface().AbortDialogs();
+}
