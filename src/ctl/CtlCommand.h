@@ -16,6 +16,7 @@ struct TCtlCommand {
 
 // The command groups; main() lists them all.
 std::vector<TCtlCommand> DiagnosticCommands();
+std::vector<TCtlCommand> FrameCommands();
 
 // Output helpers: UTF-8, one line each.
 void PrintLine(const QString& _Text);
