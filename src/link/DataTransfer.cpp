@@ -9,6 +9,7 @@
 #include "link/HIDConnection.h"
 #include "link/LinkHooks.h"
 #include "link/LinkTexts.h"
+#include "link/TCPSlot.h"
 
 TDataTransferSlot* g_DataTransfer = nullptr;
 TSlot* g_SystemLog = nullptr;
@@ -19,6 +20,8 @@ void CreateAllSlots() {
   if (!g_DataTransfer) g_DataTransfer = new TDataTransferSlot();
   if (!g_SystemLog) g_SystemLog = new TSlot(SystemLogSlotNumber, TDataType2::Line);
   if (!g_DeviceStatus) g_DeviceStatus = new TDeviceStatusSlot();
+  if (!g_TCPSlot) g_TCPSlot = new TTCPSlot();
+  g_InternetLink = g_TCPSlot;
   OpenAllSlots();
 }
 
@@ -38,6 +41,10 @@ void DestroyAllSlots() {
   TDeviceStatusSlot* l_DeviceStatus = g_DeviceStatus;
   g_DeviceStatus = nullptr;
   delete l_DeviceStatus;
+  TTCPSlot* l_TCPSlot = g_TCPSlot;
+  g_InternetLink = nullptr;
+  g_TCPSlot = nullptr;
+  delete l_TCPSlot;
 }
 
 TRequestLink* ChooseLink() {

@@ -1,0 +1,405 @@
+#include "link/TCPClient.h"
+
+#include <exception>
+
+#include "base/Clock.h"
+#include "base/SecuritySettings.h"
+#include "files/Logger.h"
+#include "link/MD5.h"
+
+TTCPClient* g_TCPClient = nullptr;
+
+namespace {
+QString BoolText(bool _Value) { return _Value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+// Lines whose reply comes back on the command channel; sending one drops older replies.
+bool ExpectsCommandReply(const QString& _Data) {
+  return _Data.startsWith(QLatin1String("CM")) ||
+         (_Data.startsWith(QLatin1String("SR")) && !_Data.startsWith(QLatin1String("SRPING=")));
+}
+
+void LogDebug(const QString& _Sender, const QString& _Text) {
+  if (LogEnabled(ltDebug)) Log(ltDebug, _Sender, RedactRelayText(_Text));
+}
+}  // namespace
+
+TTCPClient::TTCPClient() { m_Thread = std::thread([this] { Execute(); }); }
+
+TTCPClient::~TTCPClient() {
+  if (!m_Terminated) Stop();
+  m_DoTerminate = true;
+  m_Wake.notify_all();
+  if (m_Thread.joinable()) m_Thread.join();
+  StopReceiveThread();
+}
+
+void TTCPClient::Open(const QString& _Address, quint16 _Port, bool _FullAuthetication, const QString& _Password,
+                      const QString& _DeviceId) {
+  std::lock_guard l_OpenClose(m_OpenCloseMutex);
+  Log(ltDebug, QStringLiteral("TCPClient # Open"),
+      QStringLiteral("Address=%1 Port=%2 Full=%3 Device=%4").arg(_Address).arg(_Port).arg(BoolText(_FullAuthetication), _DeviceId));
+  {
+    std::lock_guard l_Lock(m_ParameterMutex);
+    m_Address = _Address;
+    m_Port = _Port;
+    m_Password = _Password;
+    m_DeviceId = _DeviceId;
+    m_SID = QStringLiteral("00000000");
+    ++m_OpenGeneration;
+  }
+  m_FullAuthetication = _FullAuthetication;
+  m_CasueOfAuthenticationFailed = 0;
+  m_AuthenticationFailed = false;
+  m_TryToConnectAt = TClock::Elapsed() - 1;
+  if (!m_ReceiveRunning) {
+    if (m_ReadThread.joinable()) m_ReadThread.join();
+    m_ReceiveRunning = true;
+    m_ReadThread = std::thread([this] { ReceiveData(); });
+  }
+  m_Wake.notify_all();
+}
+
+void TTCPClient::Close() {
+  std::lock_guard l_OpenClose(m_OpenCloseMutex);
+  Log(ltDebug, QStringLiteral("TCPClient # Close"), {});
+  // A connection attempt or login still running for the old parameters gives up.
+  ++m_OpenGeneration;
+  TClock::Sleep(100);
+  ResetSocket();
+  StopReceiveThread();
+  std::lock_guard l_Lock(m_ParameterMutex);
+  m_Address.clear();
+  m_Port = 0;
+}
+
+void TTCPClient::Stop() {
+  Log(ltDebug, QStringLiteral("TCPClient"), QStringLiteral("Stop"));
+  Close();
+  m_DoTerminate = true;
+  m_Wake.notify_all();
+  for (int i = 0; i < 30 && !m_Terminated; ++i) TClock::Sleep(100);
+}
+
+void TTCPClient::StopReceiveThread() {
+  m_ReceiveRunning = false;
+  m_Wake.notify_all();
+  if (m_ReadThread.joinable() && m_ReadThread.get_id() != std::this_thread::get_id()) m_ReadThread.join();
+}
+
+std::shared_ptr<TRelaySocket> TTCPClient::CurrentSocket() const {
+  std::lock_guard l_Lock(m_SocketMutex);
+  return m_Socket;
+}
+
+bool TTCPClient::GetIsConnected() const {
+  const auto l_Socket = CurrentSocket();
+  return l_Socket && l_Socket->State() == TRelaySocket::ssConnected;
+}
+
+bool TTCPClient::GetIsOpen() const {
+  std::lock_guard l_Lock(m_ParameterMutex);
+  return !m_Address.isEmpty();
+}
+
+QString TTCPClient::GetSID() const {
+  std::lock_guard l_Lock(m_ParameterMutex);
+  return m_SID;
+}
+
+void TTCPClient::ResetSocket() {
+  Log(ltDebug, QStringLiteral("TCPClient # ResetSocket"), {});
+  {
+    std::lock_guard l_Lock(m_SocketMutex);
+    if (m_Socket) {
+      m_Socket->Shutdown();
+      m_Socket.reset();
+      ++m_SocketGeneration;
+    }
+  }
+  m_IsAuthenticated = false;
+  m_AuthenticationLevel = 0;
+  {
+    std::lock_guard l_Lock(m_CMReadCriticalSection);
+  }
+  m_CMReadReady.notify_all();
+  m_Wake.notify_all();
+}
+
+void TTCPClient::ResetPingAt() { m_PingAt = TClock::Elapsed() + PingPeriodMs; }
+
+bool TTCPClient::Send(const QString& _Data, const QString& _Sender) {
+  const auto l_Socket = CurrentSocket();
+  const bool l_Connected = l_Socket && l_Socket->State() == TRelaySocket::ssConnected;
+  LogDebug(_Sender, QStringLiteral("Data=%1 IsConnected=%2").arg(_Data, BoolText(l_Connected)));
+  if (!l_Connected) return false;
+  if (ExpectsCommandReply(_Data)) {
+    std::lock_guard l_Lock(m_CMReadCriticalSection);
+    if (!m_CMReadBuffer.empty()) {
+      LogDebug(_Sender, _Data + QStringLiteral(" !!! Clear buffer: ") + m_CMReadBuffer.front());
+      m_CMReadBuffer.clear();
+    }
+  }
+  qsizetype l_Sent = 0;
+  {
+    std::lock_guard l_Lock(m_SendMutex);
+    l_Sent = l_Socket->Send(FrameRelayLine(_Data));
+  }
+  ResetPingAt();
+  if (l_Sent <= 0) m_Wake.notify_all();
+  return l_Sent > 0;
+}
+
+bool TTCPClient::WriteToCM(const QString& _Data) { return Send(_Data, QStringLiteral("TCPClient # WriteToCM")); }
+
+bool TTCPClient::WriteToST(const QString& _Data) { return Send(_Data, QStringLiteral("TCPClient # WriteToST")); }
+
+bool TTCPClient::ReadFromCM(QString& _Data, const std::atomic<bool>* _Cancel) {
+  _Data.clear();
+  const quint64 l_Generation = m_SocketGeneration;
+  const bool l_Connected = GetIsConnected();
+  const qint64 l_Deadline = TClock::Elapsed() + ReplyTimeoutMs;
+  bool l_Result = false;
+  {
+    std::unique_lock l_Lock(m_CMReadCriticalSection);
+    if (l_Connected)
+      TClock::WaitUntil(m_CMReadReady, l_Lock, l_Deadline, [&] {
+        return !m_CMReadBuffer.empty() || m_SocketGeneration != l_Generation || (_Cancel && *_Cancel) || m_DoTerminate;
+      });
+    if (!m_CMReadBuffer.empty()) {
+      _Data = m_CMReadBuffer.front();
+      m_CMReadBuffer.pop_front();
+      l_Result = true;
+    }
+  }
+  LogDebug(QStringLiteral("TCPClient # ReadFromCM"), QStringLiteral("-> Data=%1 Result=%2").arg(_Data, BoolText(l_Result)));
+  return l_Result;
+}
+
+bool TTCPClient::ReadFromST(QString& _Data) {
+  _Data.clear();
+  std::lock_guard l_Lock(m_STReadCriticalSection);
+  if (m_STReadBuffer.empty()) return false;
+  _Data = m_STReadBuffer.front();
+  m_STReadBuffer.pop_front();
+  return true;
+}
+
+void TTCPClient::Receive(const std::shared_ptr<TRelaySocket>& _Socket, TRelayLineCutter& _Cutter, bool _NewSocket) {
+  if (_NewSocket) _Cutter.Clear();
+  char l_Buffer[1024];
+  const qsizetype l_Count = _Socket->Receive(l_Buffer, sizeof(l_Buffer), 100);
+  if (l_Count < 0) {
+    Log(ltDebug, QStringLiteral("TCPClient # Receive"), QStringLiteral("Connection ended"));
+    m_Wake.notify_all();
+    return;
+  }
+  if (l_Count == 0) return;
+  const QByteArray l_Chunk(l_Buffer, l_Count);
+  LogDebug(QStringLiteral("TCPClient # Receive"), QString::fromUtf8(l_Chunk));
+  ResetPingAt();
+  for (const QByteArray& l_Bytes : _Cutter.Feed(l_Chunk)) {
+    const QString l_Line = QString::fromUtf8(l_Bytes);
+    const TRelayLine l_Processed = ProcessRelayLine(l_Line, m_FullAuthetication);
+    if (l_Processed.ModuleLost) {
+      LogDebug(QStringLiteral("TCPClient # Receive"), QStringLiteral("<- lost in space -> buf:") + l_Line);
+      ResetSocket();
+      TClock::Sleep(100);
+    }
+    if (l_Processed.Queue == rqCommand) {
+      LogDebug(QStringLiteral("TCPClient # Receive"), QStringLiteral("<- ") + l_Processed.Text);
+      {
+        std::lock_guard l_Lock(m_CMReadCriticalSection);
+        m_CMReadBuffer.push_back(l_Processed.Text);
+      }
+      m_CMReadReady.notify_all();
+    } else if (l_Processed.Queue == rqStatus) {
+      LogDebug(QStringLiteral("TCPClient # Receive"), QStringLiteral("<- ") + l_Processed.Text);
+      std::lock_guard l_Lock(m_STReadCriticalSection);
+      m_STReadBuffer.push_back(l_Processed.Text);
+    }
+  }
+}
+
+void TTCPClient::ReceiveData() {
+  Log(ltDebug, QStringLiteral("TCPClient"), QStringLiteral("ReceiveData # Start"));
+  TRelayLineCutter l_Cutter;
+  quint64 l_SeenGeneration = 0;
+  while (m_ReceiveRunning) {
+    const quint64 l_Generation = m_SocketGeneration;
+    const auto l_Socket = CurrentSocket();
+    if (l_Socket && l_Socket->State() == TRelaySocket::ssConnected) {
+      Receive(l_Socket, l_Cutter, l_Generation != l_SeenGeneration);
+      l_SeenGeneration = l_Generation;
+      continue;
+    }
+    std::unique_lock l_Lock(m_WakeMutex);
+    m_Wake.wait_for(l_Lock, std::chrono::milliseconds(500),
+                    [&] { return !m_ReceiveRunning || m_SocketGeneration != l_Generation; });
+  }
+  Log(ltDebug, QStringLiteral("TCPClient"), QStringLiteral("ReceiveData # Stop"));
+}
+
+void TTCPClient::Connect() {
+  if (GetIsConnected()) return;
+  QString l_Address;
+  quint16 l_Port = 0;
+  quint64 l_Generation = 0;
+  {
+    std::lock_guard l_Lock(m_ParameterMutex);
+    l_Address = m_Address;
+    l_Port = m_Port;
+    l_Generation = m_OpenGeneration;
+  }
+  // A refused login stays refused: the same credentials would only be refused again.
+  if (l_Address.isEmpty() || m_AuthenticationFailed || TClock::Elapsed() < m_TryToConnectAt) return;
+  m_TryToConnectAt = TClock::Elapsed() + ReconnectSpacingMs;
+  Log(ltDebug, QStringLiteral("TCPClient # Execute"), QStringLiteral("Connecting"));
+  auto l_Socket = std::make_shared<TRelaySocket>();
+  QString l_Error;
+  const bool l_Connected = l_Socket->Connect(
+      l_Address, l_Port, static_cast<int>(ReconnectSpacingMs),
+      [&] { return m_DoTerminate || m_OpenGeneration != l_Generation; }, l_Error);
+  if (!l_Connected) {
+    Log(ltDebug, QStringLiteral("TCPClient # Execute"), QStringLiteral("Connect failed: ") + l_Error);
+    return;
+  }
+  {
+    std::lock_guard l_Lock(m_SocketMutex);
+    if (m_OpenGeneration != l_Generation) return;
+    m_Socket = std::move(l_Socket);
+    ++m_SocketGeneration;
+  }
+  ResetPingAt();
+  m_Wake.notify_all();
+}
+
+void TTCPClient::Ping() {
+  Send(QStringLiteral("SRPING=90"), QStringLiteral("TCPClient # Ping"));
+  ResetPingAt();
+}
+
+void TTCPClient::Execute() {
+  while (!m_DoTerminate) {
+    try {
+      if (m_ReceiveRunning) {
+        Connect();
+        const bool l_Connected = GetIsConnected();
+        if (!l_Connected) {
+          m_IsAuthenticated = false;
+          m_AuthenticationLevel = 0;
+        } else if (!m_IsAuthenticated) {
+          const quint64 l_Generation = m_SocketGeneration;
+          const bool l_Authenticated = Authenticate();
+          const bool l_Same = GetIsConnected() && m_SocketGeneration == l_Generation;
+          m_IsAuthenticated = l_Authenticated && l_Same;
+          if (l_Same && !l_Authenticated) ResetSocket();
+        }
+        const auto l_Socket = CurrentSocket();
+        const TRelaySocket::TState l_State = l_Socket ? l_Socket->State() : TRelaySocket::ssClosed;
+        if (l_State != m_LastSocketState) {
+          Log(ltDebug, QStringLiteral("TCPClient # Execute"),
+              QStringLiteral("Socket state changed to ") + TRelaySocket::StateName(l_State));
+          m_LastSocketState = l_State;
+        }
+        if (m_FullAuthetication && m_IsAuthenticated && TClock::Elapsed() > m_PingAt) Ping();
+      }
+    } catch (const std::exception& l_Error) {
+      Log(ltError, QStringLiteral("TCPClient # Execute # 2"), QString::fromLocal8Bit(l_Error.what()));
+      ResetSocket();
+    }
+    // A pass about every 0.55 s; Open, Close and a lost connection wake it earlier.
+    std::unique_lock l_Lock(m_WakeMutex);
+    const quint64 l_Generation = m_SocketGeneration;
+    const quint64 l_Open = m_OpenGeneration;
+    TClock::WaitUntil(m_Wake, l_Lock, TClock::Elapsed() + 550, [&] {
+      return m_DoTerminate || m_SocketGeneration != l_Generation || m_OpenGeneration != l_Open;
+    });
+  }
+  m_Terminated = true;
+}
+
+bool TTCPClient::Authenticate() {
+  const QString l_Sender = QStringLiteral("TCPClient # Authenticate");
+  m_AuthenticationLevel = 0;
+  QString l_Password, l_DeviceId, l_SID;
+  {
+    std::lock_guard l_Lock(m_ParameterMutex);
+    l_Password = m_Password;
+    l_DeviceId = m_DeviceId;
+    l_SID = m_SID;
+  }
+  const bool l_Full = m_FullAuthetication;
+  bool l_Result = false;
+  try {
+    QString l_Reply;
+    // 1. Who we are; the server names the session.
+    l_Result = WriteToCM(QStringLiteral("SRID=CLIENT,%1,VarnokPro,%2").arg(l_SID, HashPassword(l_Password, true))) &&
+               ReadFromCM(l_Reply);
+    if (l_Result) {
+      const QByteArray l_Bytes = l_Reply.toUtf8();
+      const qsizetype l_At = l_Bytes.indexOf("SRSID=");
+      l_Result = l_At >= 0;
+      if (l_Result) {
+        std::lock_guard l_Lock(m_ParameterMutex);
+        m_SID = QString::fromUtf8(l_Bytes.mid(l_At + 6, 8));
+      }
+    }
+    if (l_Full) {
+      // 2. The module and its challenge.
+      QByteArray l_Seeds;
+      l_Result = l_Result && WriteToCM(QStringLiteral("SRDEVID=") + l_DeviceId) && ReadFromCM(l_Reply) &&
+                 l_Reply.contains(QLatin1String("DEVSEED"));
+      if (l_Result) l_Seeds = l_Reply.toUtf8();
+      const qsizetype l_Equal = l_Seeds.indexOf('=');
+      const QString l_Seed1 = QString::fromUtf8(l_Seeds.mid(l_Equal + 1, 8));
+      const QString l_Seed2 = QString::fromUtf8(l_Seeds.mid(l_Equal + 10, 8));
+      // 3. The answer proves the program knows the shared prefix.
+      if (l_Result) {
+        const QString l_First = HashMD5(TSecuritySettings::AnswerPrefix().toUpper() + ':' + l_Seed1);
+        const QString l_Answer = HashMD5(l_First + ':' + l_Seed2);
+        l_Result = WriteToCM(QStringLiteral("SRCAUTH=") + l_Answer) && ReadFromCM(l_Reply) &&
+                   l_Reply.contains(QLatin1String("STATUS=0"));
+      }
+      // 4. The command channel.
+      if (l_Result) {
+        l_Result = WriteToCM(QStringLiteral("SROPENECHO=CM")) && ReadFromCM(l_Reply) &&
+                   l_Reply.contains(QLatin1String("STATUS=0"));
+        Log(ltDebug, l_Sender, l_Result ? QStringLiteral("CM opened") : QStringLiteral("SROPENECHO=CM # Failed"));
+      }
+      // 5. The user's role for this module.
+      if (l_Result) {
+        const bool l_Got = WriteToCM(QStringLiteral("CMVN => PERM?\r\n")) && ReadFromCM(l_Reply);
+        if (l_Got && !l_Reply.contains(QLatin1String("ERROR"))) {
+          if (l_Reply.contains(QLatin1String("=A")))
+            m_AuthenticationLevel = 2;
+          else if (l_Reply.contains(QLatin1String("=M")))
+            m_AuthenticationLevel = 1;
+          else {
+            m_CasueOfAuthenticationFailed = 2;
+            m_AuthenticationFailed = true;
+          }
+        } else {
+          if (l_Got) {
+            m_CasueOfAuthenticationFailed = 1;
+            m_AuthenticationFailed = true;
+          }
+          l_Result = false;
+        }
+      }
+      // 6. The status channel.
+      if (l_Result) {
+        l_Result = WriteToCM(QStringLiteral("SROPEN=ST")) && ReadFromCM(l_Reply) &&
+                   l_Reply.contains(QLatin1String("STATUS=0"));
+        Log(ltDebug, l_Sender, l_Result ? QStringLiteral("ST opened") : QStringLiteral("SROPEN=ST # Failed"));
+      }
+      // A user without permission is not logged in, whatever the remaining steps said.
+      if (m_AuthenticationFailed) l_Result = false;
+    }
+  } catch (const std::exception& l_Error) {
+    Log(ltError, l_Sender, QString::fromLocal8Bit(l_Error.what()));
+    l_Result = false;
+  }
+  if (!l_Result) m_AuthenticationLevel = 0;
+  Log(ltDebug, l_Sender, QStringLiteral("Result=") + BoolText(l_Result));
+  return l_Result;
+}

@@ -1,0 +1,110 @@
+#pragma once
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "link/RelayLine.h"
+#include "link/RelaySocket.h"
+
+// The relay-server client: one object for the program. Its client thread connects,
+// reconnects every 5 seconds, logs in on every new connection and sends the keep-alive
+// after a minute without traffic; its receive thread cuts the incoming bytes into lines
+// and sorts them into the command-channel queue and the status queue.
+class TTCPClient {
+public:
+  // Periods, in TClock milliseconds.
+  static constexpr qint64 ReconnectSpacingMs = 5000;
+  static constexpr qint64 PingPeriodMs = 60000;
+  static constexpr qint64 ReplyTimeoutMs = 30000;
+
+  TTCPClient();
+  ~TTCPClient();
+  TTCPClient(const TTCPClient&) = delete;
+  TTCPClient& operator=(const TTCPClient&) = delete;
+
+  // _Password: user name, ":" and password. A new Open forgets the session identifier
+  // and any refusal, and makes the next connection attempt due at once.
+  void Open(const QString& _Address, quint16 _Port, bool _FullAuthetication, const QString& _Password,
+            const QString& _DeviceId);
+  void Close();
+  // Close, then end the client thread (waits at most 3 seconds).
+  void Stop();
+
+  bool GetIsConnected() const;
+  bool GetIsAuthenticated() const { return m_IsAuthenticated; }
+  int GetAuthenticationLevel() const { return m_AuthenticationLevel; }
+  // A refusal stays recorded until the next Open; while it is, no reconnection is tried.
+  bool GetAuthenticationFailed() const { return m_AuthenticationFailed; }
+  int GetCasueOfAuthenticationFailed() const { return m_CasueOfAuthenticationFailed; }
+  bool GetIsOpen() const;
+  bool GetFullAuthetication() const { return m_FullAuthetication; }
+  QString GetSID() const;
+
+  // Frame _Data (channel tag included) and send it; true when bytes went out.
+  bool WriteToCM(const QString& _Data);
+  bool WriteToST(const QString& _Data);
+  // Waits up to 30 s for the oldest command-channel line. The wait ends early when the
+  // connection is lost or *_Cancel becomes true.
+  bool ReadFromCM(QString& _Data, const std::atomic<bool>* _Cancel = nullptr);
+  // The oldest status line, without waiting.
+  bool ReadFromST(QString& _Data);
+  void ResetSocket();
+
+private:
+  void Execute();
+  void ReceiveData();
+  void Receive(const std::shared_ptr<TRelaySocket>& _Socket, TRelayLineCutter& _Cutter, bool _NewSocket);
+  bool Authenticate();
+  bool Send(const QString& _Data, const QString& _Sender);
+  void Connect();
+  void Ping();
+  void ResetPingAt();
+  void StopReceiveThread();
+  std::shared_ptr<TRelaySocket> CurrentSocket() const;
+
+  // Connection parameters, guarded by m_ParameterMutex.
+  mutable std::mutex m_ParameterMutex;
+  QString m_Address;
+  quint16 m_Port = 0;
+  QString m_DeviceId;
+  QString m_Password;
+  QString m_SID = QStringLiteral("00000000");
+  std::atomic<quint64> m_OpenGeneration{0};  // changes with every Open and Close
+
+  std::atomic<bool> m_FullAuthetication{true};
+  std::atomic<bool> m_IsAuthenticated{false};
+  std::atomic<int> m_AuthenticationLevel{0};
+  std::atomic<bool> m_AuthenticationFailed{false};
+  std::atomic<int> m_CasueOfAuthenticationFailed{0};
+  std::atomic<qint64> m_TryToConnectAt{0};
+  std::atomic<qint64> m_PingAt{0};
+  TRelaySocket::TState m_LastSocketState = TRelaySocket::ssClosed;
+
+  mutable std::mutex m_SocketMutex;
+  std::shared_ptr<TRelaySocket> m_Socket;
+  std::atomic<quint64> m_SocketGeneration{0};  // changes with every new or reset socket
+  std::mutex m_SendMutex;                       // one line at a time on the wire
+
+  std::mutex m_CMReadCriticalSection;
+  std::condition_variable m_CMReadReady;
+  std::deque<QString> m_CMReadBuffer;
+  std::mutex m_STReadCriticalSection;
+  std::deque<QString> m_STReadBuffer;
+
+  // Wakes the client thread (Open, Close, lost socket) and the receive thread (new socket).
+  std::mutex m_WakeMutex;
+  std::condition_variable m_Wake;
+  std::mutex m_OpenCloseMutex;
+  std::atomic<bool> m_ReceiveRunning{false};
+  std::thread m_ReadThread;
+  std::atomic<bool> m_DoTerminate{false};
+  std::atomic<bool> m_Terminated{false};
+  std::thread m_Thread;
+};
+
+// The program's relay client; null until the program creates it.
+extern TTCPClient* g_TCPClient;

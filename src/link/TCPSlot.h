@@ -1,0 +1,73 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+#include "link/RequestLink.h"
+
+// The module requests over the relay client (g_TCPClient): the same operations as the
+// USB data-transfer slot, with the relay's command-channel tag, its 30-second reply wait,
+// and a connection reset after a failed repetition. Also the relay login state for the
+// supervisor and the status lines for the data model.
+class TTCPSlot : public TRequestLink {
+public:
+  TTCPSlot() = default;
+  ~TTCPSlot() override;
+
+  // Requests need a finished login: a line sent earlier would mix with the login dialogue.
+  bool IsAvailable() const override { return GetIsAuthenticated(); }
+
+  bool GetIsConnected() const;
+  bool GetIsAuthenticated() const;
+  int GetAuthenticationLevel() const;
+  // A refusal is reported until the next Open, also once the relay has dropped the socket.
+  bool GetAuthenticationFailed() const;
+  int GetCasueOfAuthenticationFailed() const;
+  bool GetIsOpened() const { return m_Opened; }
+
+  // _Password: user name, ":" and password. Does nothing while already opened.
+  void Open(const QString& _Address, quint16 _Port, const QString& _Password, const QString& _DeviceId);
+  void Close();
+  void ResetTCPClient();
+
+  bool WriteCM(const QString& _Data);
+  bool ReadCM(QString& _Data, const std::atomic<bool>* _Cancel = nullptr);
+  bool ReadST(QString& _Data);
+  bool ReadStatus(QString& _Data) { return ReadST(_Data); }
+  void GetDeviceStatus() override;
+
+  // A line with its own channel tag (server queries such as "SRURL=?"); _Value gets the
+  // text after the first "=". _Cancel ends the wait early.
+  bool Read(const QString& _Query, bool _IsRecursion, uint32_t& _ErrorCode, QString& _Value,
+            const std::atomic<bool>* _Cancel = nullptr);
+  bool ReadValue(const QString& _Key, bool _IsRecursion, uint32_t& _ErrorCode, QString& _Value) override;
+  bool WriteValue(const QString& _Key, const QString& _Value, uint32_t& _ErrorCode, bool _IsRecursion) override;
+  bool WriteRecord(const QString& _Record, const QString& _Table, const QString& _Field, bool _IsRecursion,
+                   bool _HasTimeOut, uint32_t& _ErrorCode) override;
+  bool GetRecordCount(const QString& _Table, bool _IsRecursion, uint16_t& _RecordCount) override;
+  bool ReadRecords(const QString& _Key, bool _IsRecursion, uint32_t& _ErrorCode, QStringList& _Values);
+  bool ReadRecordWindow(const QString& _Key, bool _IsRecursion, uint32_t& _ErrorCode, QStringList& _Values) override {
+    return ReadRecords(_Key, _IsRecursion, _ErrorCode, _Values);
+  }
+
+  // The record lines of a window reply: without the "CM" tag, cut at CR (CR LF counts as
+  // one), lines of two characters or fewer dropped; an empty reply gives one empty line.
+  static bool BuildReadRecordsResult(const QString& _Reply, QStringList& _Values);
+
+private:
+  // One request: send _Line, wait for one command-channel line.
+  bool Exchange(const QString& _Line, QString& _Reply, bool& _Replied, const std::atomic<bool>* _Cancel = nullptr);
+
+  std::atomic<bool> m_Opened{false};
+  // One request at a time on the command channel: each send drops older replies.
+  std::mutex m_RequestMutex;
+};
+
+// Takes the error code from a failed reply "#ERROR#n#" (third "#"-separated field);
+// leaves it unchanged when there is none.
+void ExtractRelayErrorCode(const QString& _Reply, uint32_t& _ErrorCode);
+
+// The program's Internet slot; null until the slots are created.
+extern TTCPSlot* g_TCPSlot;
