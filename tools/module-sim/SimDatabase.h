@@ -1,0 +1,65 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <vector>
+
+#include "module-sim/SimErrors.h"
+#include "module-sim/SimFilter.h"
+
+// One module table: record slots by index, each record a map of field name to value.
+struct TSimTable {
+  QString Name;        // long name of reads and counts, e.g. "USER"
+  QString Code;        // short code of record commands, e.g. "USR"; empty: not writable
+  QStringList Fields;  // field names in the order of the record line
+  QStringList Keys;    // fields that address a record in MOD and DEL
+  std::map<int, TSimRecord> Rows;
+};
+
+// The module's record store with its rules: field checks, unique keys, references
+// between tables and capacities.
+class TSimDatabase {
+public:
+  TSimDatabase();
+
+  TSimTable* ByName(const QString& _Name);
+  TSimTable* ByCode(const QString& _Code);
+  const TSimTable* ByName(const QString& _Name) const;
+  std::vector<const TSimTable*> Tables() const;
+
+  // Users the module holds at most: 20 or 1000.
+  void SetMaxUsers(int _MaxUsers) { m_MaxUsers = _MaxUsers; }
+  int MaxUsers() const { return m_MaxUsers; }
+  int Capacity(const TSimTable& _Table) const;
+
+  // Record commands; _Groups are the "<field=value>" groups in order.
+  // _Index: the record slot to use (seeding keeps saved indexes); -1 the lowest free one.
+  TSimError Add(TSimTable& _Table, const TSimRecord& _Groups, int _Index = -1);
+  TSimError Modify(TSimTable& _Table, const TSimRecord& _Key, const TSimRecord& _Changes);
+  TSimError Delete(TSimTable& _Table, const TSimRecord& _Key);
+  TSimError Reset(TSimTable& _Table);
+
+  // Record lines "<index><field>…" of the matching records from index _First on.
+  QList<QByteArray> Window(const TSimTable& _Table, const TSimFilter& _Filter, int _First, int _Count) const;
+  QByteArray Line(const TSimTable& _Table, int _Index) const;
+  // "res" in an event-log query reads this field.
+  static QString ResultField(const TSimTable& _Table);
+
+  // Restores the 42 localisation texts to the module's own.
+  void ResetLocalization();
+  // Appends an event; the oldest entries go when the log is full.
+  void AddEvent(const TSimRecord& _Event);
+  static int MaxEvents() { return 5000; }
+
+private:
+  int FindIndex(const TSimTable& _Table, const TSimRecord& _Key) const;
+  TSimError CheckField(const TSimTable& _Table, const QString& _Field, const QString& _Value) const;
+  TSimError CheckRecord(const TSimTable& _Table, const TSimRecord& _Record, int _Self) const;
+  TSimRecord Defaults(const TSimTable& _Table) const;
+  bool SchemaInUse(const QString& _Name) const;
+  int FreeIndex(const TSimTable& _Table) const;
+
+  std::vector<TSimTable> m_Tables;
+  int m_MaxUsers = 1000;
+};

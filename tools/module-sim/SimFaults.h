@@ -1,0 +1,35 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+// Faults of the emulated USB device, switchable per test while the device runs.
+// Frame faults act on the frames the module sends; 0 switches a fault off.
+struct TSimFaults {
+  std::atomic<int> DropEveryNthFrame{0};
+  std::atomic<int> CorruptEveryNthFrame{0};
+  // Per-frame chances (0..1) drawn from a generator seeded with Seed when set.
+  std::atomic<double> DropProbability{0.0};
+  std::atomic<double> CorruptProbability{0.0};
+  std::atomic<uint32_t> Seed{1};
+  // Restricts the frame faults to one slot (0: every slot).
+  std::atomic<int> FrameFaultSlot{0};
+  // Every reply on slots 4 and 6 is held back this long (TClock milliseconds).
+  std::atomic<int> ReplyDelayMs{0};
+  // The next N requests on slot 6 are answered "\r\nERROR(ErrorCode)\r\n" without being run.
+  std::atomic<int> ErrorReplies{0};
+  std::atomic<int> ErrorCode{5};
+  // The next N requests on slot 6 are run but their replies never sent.
+  std::atomic<int> SwallowReplies{0};
+
+  void Clear() {
+    DropEveryNthFrame = 0;
+    CorruptEveryNthFrame = 0;
+    DropProbability = 0.0;
+    CorruptProbability = 0.0;
+    FrameFaultSlot = 0;
+    ReplyDelayMs = 0;
+    ErrorReplies = 0;
+    ErrorCode = 5;
+    SwallowReplies = 0;
+  }
+};
