@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <cstring>
+#include <limits>
 
 #include "base/Clock.h"
 #include "base/Version.h"
@@ -26,8 +28,42 @@ QString ProgramPath() {
 // Every line break of a text becomes the four characters \r\n, so an entry stays one line.
 void AppendEscaped(QByteArray& _Out, const QString& _Text) {
   QByteArray l_Utf8 = _Text.toUtf8();
-  if (l_Utf8.contains("\r\n")) l_Utf8.replace("\r\n", "\\r\\n");
+  if (l_Utf8.contains('\r')) l_Utf8.replace("\r\n", "\\r\\n");
   _Out.append(l_Utf8);
+}
+
+// The USB system-log and status slots (3 and 4) are far too chatty for the file.
+bool MentionsSlot3Or4(const QByteArray& _Line) {
+  const char* l_End = _Line.constData() + _Line.size();
+  for (const char* l_At = _Line.constData(); l_At < l_End; ++l_At) {
+    l_At = static_cast<const char*>(std::memchr(l_At, '#', l_End - l_At));
+    if (!l_At) return false;
+    if (l_At + 1 < l_End && (l_At[1] == '3' || l_At[1] == '4')) return true;
+  }
+  return false;
+}
+
+// Epoch second and UTC offset of the last local-time lookup, packed as
+// (second << 20) | (offset + 2^19).
+std::atomic<qint64> g_OffsetCache{std::numeric_limits<qint64>::min()};
+
+// Milliseconds since local midnight, as TClock::Now() would give them. Asking the time
+// zone costs about a microsecond (the C library re-reads the zone file), so the offset
+// is asked once per wall-clock second; offsets change only on whole seconds.
+int MillisecondsOfDay() {
+  if (TClock::IsManual()) return TClock::Now().time().msecsSinceStartOfDay();
+  const qint64 l_Ms = QDateTime::currentMSecsSinceEpoch();
+  const qint64 l_Second = l_Ms >= 0 ? l_Ms / 1000 : (l_Ms - 999) / 1000;
+  const qint64 l_Cached = g_OffsetCache.load(std::memory_order_relaxed);
+  qint64 l_Offset;
+  if ((l_Cached >> 20) == l_Second) {
+    l_Offset = (l_Cached & 0xFFFFF) - (1 << 19);
+  } else {
+    l_Offset = QDateTime::fromMSecsSinceEpoch(l_Second * 1000).offsetFromUtc();
+    g_OffsetCache.store(l_Second * (1 << 20) + l_Offset + (1 << 19), std::memory_order_relaxed);
+  }
+  constexpr qint64 l_Day = 24 * 60 * 60 * 1000;
+  return static_cast<int>(((l_Ms + l_Offset * 1000) % l_Day + l_Day) % l_Day);
 }
 
 void AppendTwoDigits(QByteArray& _Out, int _Value) {
@@ -79,16 +115,16 @@ void TLogger::SetParameters(bool _LogInfo, bool _LogWarning, bool _LogError, boo
 
 void TLogger::Log(TLogType _LogType, const QString& _Sender, const QString& _Text) {
   if (!IsEnabled(_LogType)) return;
-  const QTime l_Time = TClock::Now().time();
+  const int l_MsOfDay = MillisecondsOfDay();
   QByteArray l_Line;
   l_Line.reserve(64 + _Sender.size() + _Text.size() * 2);
-  AppendTwoDigits(l_Line, l_Time.hour());
+  AppendTwoDigits(l_Line, l_MsOfDay / 3600000);
   l_Line.append(':');
-  AppendTwoDigits(l_Line, l_Time.minute());
+  AppendTwoDigits(l_Line, l_MsOfDay / 60000 % 60);
   l_Line.append(':');
-  AppendTwoDigits(l_Line, l_Time.second());
+  AppendTwoDigits(l_Line, l_MsOfDay / 1000 % 60);
   l_Line.append(':');
-  const int l_Ms = l_Time.msec();
+  const int l_Ms = l_MsOfDay % 1000;
   l_Line.append(char('0' + l_Ms / 100));
   AppendTwoDigits(l_Line, l_Ms % 100);
   l_Line.append(" | ");
@@ -100,8 +136,7 @@ void TLogger::Log(TLogType _LogType, const QString& _Sender, const QString& _Tex
   l_Line.append(30 - l_Sender.size(), ' ');
   l_Line.append(" | ");
   AppendEscaped(l_Line, _Text);
-  // The USB system-log and status slots (3 and 4) are far too chatty for the file.
-  if (l_Line.contains("#3") || l_Line.contains("#4")) return;
+  if (MentionsSlot3Or4(l_Line)) return;
   AddLine(std::move(l_Line));
 }
 

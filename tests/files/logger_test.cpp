@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QThread>
 #include <functional>
 #include <memory>
 #include <thread>
+#include <time.h>
 
 #include "base/Clock.h"
 #include "base/Version.h"
@@ -130,6 +132,39 @@ TEST_F(LoggerTest, TimeStampHasLeadingZeros) {
   const QList<QByteArray> l_Entries = Entries();
   ASSERT_EQ(l_Entries.size(), 1);
   EXPECT_TRUE(l_Entries[0].startsWith("01:02:03:004 | ltDebug    | S ")) << l_Entries[0].toStdString();
+}
+
+// Outside the manual mode the stamp is the local wall-clock time; a zone with a
+// half-hour offset shows that the offset is applied in full.
+TEST_F(LoggerTest, TimeStampIsLocalTime) {
+  TClock::SetAutomatic();
+  const QByteArray l_OldZone = qgetenv("TZ");
+  const bool l_HadZone = qEnvironmentVariableIsSet("TZ");
+  qputenv("TZ", "Asia/Kolkata");
+  tzset();
+  // The writer reuses a zone offset within one wall-clock second; start in a fresh one.
+  const qint64 l_Second = QDateTime::currentMSecsSinceEpoch() / 1000;
+  while (QDateTime::currentMSecsSinceEpoch() / 1000 == l_Second) QThread::msleep(10);
+  QTime l_Before, l_After;
+  QString l_FileName;
+  {
+    TLogger l_Logger(m_Dir.Path());
+    l_Logger.SetParameters(true, false, false, false, false);
+    l_Before = QDateTime::currentDateTime().time();
+    l_Logger.Log(ltInfo, "S", "t");
+    l_After = QDateTime::currentDateTime().time();
+    l_FileName = QFileInfo(l_Logger.CurrentFileName()).fileName();
+  }
+  if (l_HadZone) qputenv("TZ", l_OldZone);
+  else qunsetenv("TZ");
+  tzset();
+  if (l_After < l_Before) GTEST_SKIP() << "ran across midnight";
+  const QList<QByteArray> l_Entries = Entries(l_FileName);
+  ASSERT_EQ(l_Entries.size(), 1);
+  const QTime l_Stamp = QTime::fromString(QString::fromLatin1(l_Entries[0].left(12)), "hh:mm:ss:zzz");
+  ASSERT_TRUE(l_Stamp.isValid()) << l_Entries[0].toStdString();
+  EXPECT_LE(l_Before, l_Stamp);
+  EXPECT_LE(l_Stamp, l_After);
 }
 
 TEST_F(LoggerTest, StatusAndSystemLogSlotsAreNotWritten) {
