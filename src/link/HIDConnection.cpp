@@ -66,6 +66,10 @@ bool THIDConnection::Open(bool _Forced) {
   }
 
   if (m_IsOpened) {
+    {
+      std::lock_guard l_Lock(m_ReceiversLock);
+      for (THIDReceiver* l_Receiver : m_OnReceiveEvents) l_Receiver->ResetStream();
+    }
     m_ReadThread = std::thread([this] { ReadDataFromHID(); });
     SetUID();
     const QString l_UID = UID();

@@ -86,12 +86,25 @@ bool THIDSlot::CheckIncomingData(uint8_t _Byte) {
   const uint16_t l_Crc = GetCRC16(m_InBuffer.data(), HIDFrameCRCOffset, 0);
   if ((m_InBuffer[22] | (m_InBuffer[23] << 8)) != l_Crc) {
     LogCRCError(l_Crc);
+    // Its text cannot be trusted; the counter of the next good frame shows the gap.
     return false;
   }
+  const uint8_t l_Counter = m_InBuffer[2];
   const int l_Length = m_InBuffer[3];
-  if (l_Length == 0) return false;
   std::lock_guard l_Lock(m_CriticalSection);
   if (m_OnTerminate) return false;
+  // A module that numbers every text from 1 starts a new text with 1.
+  const bool l_InSequence =
+      m_ExpectedCounter == 0 || l_Counter == m_ExpectedCounter || (l_Counter == 1 && m_Buffer.isEmpty());
+  uint8_t l_Next = l_Counter;
+  NextFrameCounter(l_Next);
+  m_ExpectedCounter = l_Next;
+  if (!l_InSequence) {
+    m_Buffer.clear();
+    m_Broken = true;
+    Log(ltWarning, "CheckIncomingData #" + m_IDText, "frame lost before counter " + QString::number(l_Counter));
+  }
+  if (l_Length == 0) return false;
   m_Buffer.append(reinterpret_cast<const char*>(m_InBuffer.data() + 6), l_Length);
   return CutMessages() > 0;
 }
@@ -103,6 +116,16 @@ void THIDSlot::LogCRCError(uint16_t _Calculated) const {
   for (int i = 0; i < HIDFrameCRCOffset; ++i) l_Bytes += (i < 6 ? Hex2(m_InBuffer[i]) : QStringLiteral("**")) + ' ';
   Log(ltError, "CheckIncomingData #" + m_IDText,
       "CRC error | calced CRC = " + QString::number(_Calculated, 16).toUpper() + " | " + l_Bytes);
+}
+
+void THIDSlot::Deliver(const QString& _Message, const QString& _Sender, const QString& _LogText) {
+  if (m_Broken) {
+    m_Broken = false;
+    Log(ltWarning, _Sender, QStringLiteral("incomplete text dropped"));
+    return;
+  }
+  m_OutBuffer.push_back(_Message);
+  if (LogEnabled(ltDebug)) Log(ltDebug, _Sender, _LogText);
 }
 
 int THIDSlot::CutMessages() {
@@ -121,9 +144,8 @@ void THIDSlot::CutLines(int& _Count) {
   while (!m_Buffer.isEmpty() && (l_End = m_Buffer.indexOf('\r')) >= 0) {
     const QString l_Message = QString::fromUtf8(m_Buffer.constData(), l_End);
     m_Buffer.remove(0, l_End + 1);
-    m_OutBuffer.push_back(l_Message);
+    Deliver(l_Message, "RefreshOutBufferTypeLine #" + m_IDText, "Data=" + RedactSecrets(l_Message));
     ++_Count;
-    if (LogEnabled(ltDebug)) Log(ltDebug, "RefreshOutBufferTypeLine #" + m_IDText, "Data=" + RedactSecrets(l_Message));
   }
 }
 
@@ -135,9 +157,8 @@ void THIDSlot::CutKeyValuePairs(int& _Count) {
     const QString l_Message =
         l_Close < l_Open ? QString() : QString::fromUtf8(m_Buffer.constData() + l_Open + 1, l_Close - l_Open - 1);
     m_Buffer.remove(0, l_Close + 1);
-    m_OutBuffer.push_back(l_Message);
+    Deliver(l_Message, "Ref.OutBuf.KeyVal.Pair #" + m_IDText, "Data=" + RedactSecrets(l_Message));
     ++_Count;
-    if (LogEnabled(ltDebug)) Log(ltDebug, "Ref.OutBuf.KeyVal.Pair #" + m_IDText, "Data=" + RedactSecrets(l_Message));
   }
 }
 
@@ -150,28 +171,30 @@ void THIDSlot::CutParenthetical(int& _Count) {
     const qsizetype l_After = l_Error + g_ErrorMarker.size();
     if (l_After >= m_Buffer.size()) return;
     uint32_t l_Code = 0;
+    qsizetype l_LineEnd = l_After;
     if (m_Buffer[l_After] == '(') {
       const qsizetype l_Close = m_Buffer.indexOf(')', l_After);
       if (l_Close < 0) return;
       bool l_Ok = false;
       l_Code = m_Buffer.mid(l_After + 1, l_Close - l_After - 1).toUInt(&l_Ok);
       if (!l_Ok) l_Code = 0;
+      l_LineEnd = l_Close + 1;
     }
     const QString l_Message = "#ERROR#" + QString::number(l_Code) + "#";
-    m_Buffer.remove(0, l_After);
-    m_OutBuffer.push_back(l_Message);
+    // The rest of the error line is no message of its own.
+    m_Buffer.remove(0, l_LineEnd);
+    Deliver(l_Message, l_Sender, "Data=" + l_Message);
     ++_Count;
-    if (LogEnabled(ltDebug)) Log(ltDebug, l_Sender, "Data=" + l_Message);
     return;
   }
   const qsizetype l_Ok = m_Buffer.indexOf(g_OkMarker);
   if (l_Ok < 0) return;
   const QString l_Message = QString::fromUtf8(m_Buffer.constData(), l_Ok);
   m_Buffer.remove(0, l_Ok + g_OkMarker.size());
-  m_OutBuffer.push_back(l_Message);
+  Deliver(l_Message, l_Sender,
+          LogEnabled(ltDebug) ? "Data=" + RedactSecrets(l_Message) + ", Buffer=" + RedactSecrets(QString::fromUtf8(m_Buffer))
+                              : QString());
   ++_Count;
-  if (LogEnabled(ltDebug))
-    Log(ltDebug, l_Sender, "Data=" + RedactSecrets(l_Message) + ", Buffer=" + RedactSecrets(QString::fromUtf8(m_Buffer)));
 }
 
 bool THIDSlot::GetDataFromBuffer(QString& _Data) {
@@ -195,12 +218,26 @@ void THIDSlot::TakeMessages(std::deque<QString>& _Target) {
   }
 }
 
+void THIDSlot::ResetStream() {
+  std::lock_guard l_Lock(m_CriticalSection);
+  m_InBuffer.fill(0);
+  m_ExpectedCounter = 0;
+  m_Broken = false;
+  m_Buffer.clear();
+}
+
 void THIDSlot::ClearOutBuffer() {
   if (m_OnTerminate) return;
   size_t l_Count;
   {
     std::lock_guard l_Lock(m_CriticalSection);
     l_Count = m_OutBuffer.size();
+    // The rest of a text cut off here is still on its way; it must not pass for the next reply.
+    for (char l_Byte : m_Buffer)
+      if (l_Byte != '\r' && l_Byte != '\n') {
+        m_Broken = true;
+        break;
+      }
     m_Buffer.clear();
     m_OutBuffer.clear();
   }

@@ -33,6 +33,7 @@ public:
   std::vector<THIDReport> Encode(const QString& _Data);
 
   void ReadDataFromConnection(const uint8_t* _Data, int _NumberOfData) override;
+  void ResetStream() override;
   bool GetDataFromBuffer(QString& _Data);
   // Moves every complete message out; the slot calls it under its own lock.
   void TakeMessages(std::deque<QString>& _Target);
@@ -49,6 +50,8 @@ public:
 private:
   bool CheckIncomingData(uint8_t _Byte);
   int CutMessages();
+  // Adds a cut message, or drops it when part of its text was lost.
+  void Deliver(const QString& _Message, const QString& _Sender, const QString& _LogText);
   void CutLines(int& _Count);
   void CutKeyValuePairs(int& _Count);
   void CutParenthetical(int& _Count);
@@ -62,6 +65,11 @@ private:
   std::mutex m_WriteLock;
   uint8_t m_WriteCounter = 1;
   std::array<uint8_t, HIDFrameSize> m_InBuffer{};
+  // Counter the next frame of this slot must carry; 0 until the first frame.
+  uint8_t m_ExpectedCounter = 0;
+  // A frame of the text in m_Buffer was lost (a gap in the counters, a checksum error, or
+  // a partial text thrown away by a clear): the next message cut is incomplete and dropped.
+  bool m_Broken = false;
   QByteArray m_Buffer;
   std::deque<QString> m_OutBuffer;
   std::atomic<bool> m_OnTerminate{false};

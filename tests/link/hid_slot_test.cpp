@@ -1,0 +1,271 @@
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include "link/CRC.h"
+#include "link/HIDConnection.h"
+#include "link/HIDSlot.h"
+#include "QtPrinters.h"
+
+namespace {
+// Feeds the reports of _Text, as sent on _SendSlot, into _Decoder the way the reader does.
+// _Counter continues across calls like the module's counter of the slot.
+void Feed(THIDSlot& _Decoder, uint16_t _SendSlot, const QByteArray& _Text, uint8_t& _Counter) {
+  for (const THIDReport& l_Report : EncodeReports(_SendSlot, _Text, _Counter)) {
+    const uint8_t* l_Payload = nullptr;
+    int l_Count = 0;
+    if (ReportPayload(l_Report.data(), l_Payload, l_Count)) _Decoder.ReadDataFromConnection(l_Payload, l_Count);
+  }
+}
+
+void Feed(THIDSlot& _Decoder, uint16_t _SendSlot, const QByteArray& _Text) {
+  uint8_t l_Counter = 1;
+  Feed(_Decoder, _SendSlot, _Text, l_Counter);
+}
+
+QStringList Drain(THIDSlot& _Decoder) {
+  QStringList l_Messages;
+  QString l_Message;
+  while (_Decoder.GetDataFromBuffer(l_Message)) l_Messages << l_Message;
+  return l_Messages;
+}
+
+// The payload stream of a list of reports, each cut to its byte count.
+QByteArray Stream(const std::vector<THIDReport>& _Reports) {
+  QByteArray l_Stream;
+  for (const THIDReport& l_Report : _Reports)
+    l_Stream.append(reinterpret_cast<const char*>(l_Report.data()) + HIDPayloadOffset, l_Report[2]);
+  return l_Stream;
+}
+}  // namespace
+
+TEST(HIDFrame, SeventeenBytesMakeTwoFramesInOneReport) {
+  uint8_t l_Counter = 1;
+  const QByteArray l_Text = "0123456789ABCDEFG";
+  const auto l_Reports = EncodeReports(6, l_Text, l_Counter);
+  ASSERT_EQ(l_Reports.size(), 1u);
+  const THIDReport& l_Report = l_Reports[0];
+  EXPECT_EQ(l_Report[0], 0x00);
+  EXPECT_EQ(l_Report[1], 0x01);
+  EXPECT_EQ(l_Report[2], 48);
+  EXPECT_EQ(l_Report[3], 0x00);
+  EXPECT_EQ(l_Report[4], 0x00);
+  for (int i = 5 + 48; i < HIDReportSize; ++i) EXPECT_EQ(l_Report[i], 0) << i;
+
+  const uint8_t* l_First = l_Report.data() + 5;
+  const uint8_t l_Header1[] = {0x55, 0xAA, 0x01, 0x10, 0x06, 0x00};
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(l_First), 6), QByteArray(reinterpret_cast<const char*>(l_Header1), 6));
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(l_First + 6), 16), l_Text.left(16));
+  const uint16_t l_Crc1 = GetCRC16(l_First, 22, 0);
+  EXPECT_EQ(l_First[22], l_Crc1 & 0xFF);
+  EXPECT_EQ(l_First[23], l_Crc1 >> 8);
+
+  const uint8_t* l_Second = l_First + 24;
+  const uint8_t l_Header2[] = {0x55, 0xAA, 0x02, 0x01, 0x06, 0x00, 'G'};
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(l_Second), 7), QByteArray(reinterpret_cast<const char*>(l_Header2), 7));
+  for (int i = 7; i < 22; ++i) EXPECT_EQ(l_Second[i], 0) << i;
+  const uint16_t l_Crc2 = GetCRC16(l_Second, 22, 0);
+  EXPECT_EQ(l_Second[22] | (l_Second[23] << 8), l_Crc2);
+  EXPECT_EQ(l_Counter, 3);
+}
+
+TEST(HIDFrame, SlotNumberIsLittleEndian) {
+  uint8_t l_Counter = 1;
+  const auto l_Reports = EncodeReports(0x1234, "x", l_Counter);
+  ASSERT_EQ(l_Reports.size(), 1u);
+  EXPECT_EQ(l_Reports[0][5 + 4], 0x34);
+  EXPECT_EQ(l_Reports[0][5 + 5], 0x12);
+}
+
+TEST(HIDFrame, ReportCountsFollowTheTextLength) {
+  struct TCase {
+    int Bytes;
+    std::vector<int> Counts;
+  };
+  const TCase l_Cases[] = {{0, {}},          {1, {24}},          {16, {24}},
+                           {17, {48}},       {61, {60, 36}},     {160, {60, 60, 60, 60}},
+                           {161, {60, 60, 60, 60, 24}}};
+  for (const TCase& l_Case : l_Cases) {
+    uint8_t l_Counter = 1;
+    const auto l_Reports = EncodeReports(6, QByteArray(l_Case.Bytes, 'a'), l_Counter);
+    std::vector<int> l_Counts;
+    for (const THIDReport& l_Report : l_Reports) l_Counts.push_back(l_Report[2]);
+    EXPECT_EQ(l_Counts, l_Case.Counts) << l_Case.Bytes << " bytes";
+  }
+}
+
+TEST(HIDFrame, CountersWrapFrom254To1) {
+  THIDSlot l_Codec(6, TDataType2::Custom, nullptr);
+  l_Codec.SetWriteCounter(253);
+  const QByteArray l_Stream = Stream(l_Codec.Encode(QString(64, 'z')));
+  ASSERT_EQ(l_Stream.size(), 4 * 24);
+  std::vector<int> l_Counters;
+  for (int i = 0; i < 4; ++i) l_Counters.push_back(static_cast<uint8_t>(l_Stream[i * 24 + 2]));
+  EXPECT_EQ(l_Counters, (std::vector<int>{253, 254, 1, 2}));
+  EXPECT_EQ(l_Codec.GetWriteCounter(), 3);
+}
+
+TEST(HIDSlot, ReassemblesUtf8SplitBetweenFrames) {
+  THIDSlot l_Slot(6, TDataType2::Parenthetical, nullptr);
+  // 16-byte frames cut the two-byte letters in the middle.
+  const QString l_Value = QString::fromUtf8("Árvíztűrő tükörfúrógép – ÁÉÍÓÖŐÚÜŰ");
+  Feed(l_Slot, 6, ("GATE:NAME=" + l_Value + "\r\nOK\r\n").toUtf8());
+  EXPECT_EQ(Drain(l_Slot), QStringList{"GATE:NAME=" + l_Value});
+}
+
+TEST(HIDSlot, FramesOfAnotherSlotAreIgnored) {
+  THIDSlot l_Requests(6, TDataType2::Parenthetical, nullptr);
+  THIDSlot l_Status(4, TDataType2::KeyValuePair, nullptr);
+  const QByteArray l_Text = "{DID=0A1B2C3D}\r\nOK\r\n";
+  Feed(l_Requests, 4, l_Text);
+  Feed(l_Status, 4, l_Text);
+  EXPECT_TRUE(Drain(l_Requests).isEmpty());
+  EXPECT_EQ(Drain(l_Status), QStringList{"DID=0A1B2C3D"});
+}
+
+TEST(HIDSlot, ReportWithoutMarkIsIgnored) {
+  uint8_t l_Counter = 1;
+  auto l_Reports = EncodeReports(6, "A=1\r\nOK\r\n", l_Counter);
+  ASSERT_EQ(l_Reports.size(), 1u);
+  const uint8_t* l_Payload = nullptr;
+  int l_Count = 0;
+  for (uint8_t l_Mark : {0x00, 0x02, 0xFF}) {
+    l_Reports[0][1] = l_Mark;
+    EXPECT_FALSE(ReportPayload(l_Reports[0].data(), l_Payload, l_Count)) << int(l_Mark);
+  }
+  l_Reports[0][1] = 0x01;
+  ASSERT_TRUE(ReportPayload(l_Reports[0].data(), l_Payload, l_Count));
+  EXPECT_EQ(l_Count, 24);
+  l_Reports[0][2] = 200;
+  ASSERT_TRUE(ReportPayload(l_Reports[0].data(), l_Payload, l_Count));
+  EXPECT_EQ(l_Count, 60);
+}
+
+// Frames of a 40-byte reply: "GPRS:APN1.APN=in", "ternet.example.c", "om\r\nOK\r\n".
+TEST(HIDSlot, TextMissingAFrameIsNeverDelivered) {
+  const QByteArray l_Reply = "GPRS:APN1.APN=internet.example.com\r\nOK\r\n";
+  for (int l_Lost = 0; l_Lost < 3; ++l_Lost) {
+    for (bool l_Corrupt : {false, true}) {
+      THIDSlot l_Slot(6, TDataType2::Parenthetical, nullptr);
+      // The first frame after opening has nothing to be checked against; later ones have.
+      uint8_t l_Counter = 1;
+      Feed(l_Slot, 6, "GATE:UID=0A1B2C3D\r\nOK\r\n", l_Counter);
+      ASSERT_EQ(Drain(l_Slot), QStringList{"GATE:UID=0A1B2C3D"});
+      QByteArray l_Stream = Stream(EncodeReports(6, l_Reply, l_Counter));
+      if (l_Corrupt)
+        l_Stream[l_Lost * 24 + 10] = static_cast<char>(l_Stream[l_Lost * 24 + 10] ^ 0x01);
+      else
+        l_Stream.remove(l_Lost * 24, 24);
+      l_Slot.ReadDataFromConnection(reinterpret_cast<const uint8_t*>(l_Stream.constData()), static_cast<int>(l_Stream.size()));
+      EXPECT_TRUE(Drain(l_Slot).isEmpty()) << "frame " << l_Lost << (l_Corrupt ? " corrupted" : " dropped");
+      // The request engine clears and asks again; the next reply after it comes through,
+      // unless the lost frame may have been its own first one.
+      l_Slot.ClearOutBuffer();
+      Feed(l_Slot, 6, "GPRS:APN1.APN=x\r\nOK\r\n", l_Counter);
+      const QStringList l_Next = Drain(l_Slot);
+      EXPECT_TRUE(l_Next.isEmpty() || l_Next == QStringList{"GPRS:APN1.APN=x"});
+      Feed(l_Slot, 6, "GPRS:APN1.APN=y\r\nOK\r\n", l_Counter);
+      EXPECT_EQ(Drain(l_Slot), QStringList{"GPRS:APN1.APN=y"}) << "frame " << l_Lost;
+    }
+  }
+}
+
+TEST(HIDSlot, TailOfAClearedTextIsNotTakenForTheNextReply) {
+  THIDSlot l_Slot(6, TDataType2::Parenthetical, nullptr);
+  uint8_t l_Counter = 1;
+  Feed(l_Slot, 6, "GATE:UID=0A1B2C3", l_Counter);
+  l_Slot.ClearOutBuffer();
+  Feed(l_Slot, 6, "D\r\nOK\r\n", l_Counter);
+  EXPECT_TRUE(Drain(l_Slot).isEmpty());
+  Feed(l_Slot, 6, "GPRS:APN1.UN=u\r\nOK\r\n", l_Counter);
+  EXPECT_EQ(Drain(l_Slot), QStringList{"GPRS:APN1.UN=u"});
+}
+
+TEST(HIDSlot, TextsNumberedFromOneEachAreAccepted) {
+  THIDSlot l_Slot(6, TDataType2::Parenthetical, nullptr);
+  Feed(l_Slot, 6, "A=first reply, two frames\r\nOK\r\n");
+  Feed(l_Slot, 6, "B=second\r\nOK\r\n");
+  EXPECT_EQ(Drain(l_Slot), (QStringList{"A=first reply, two frames", "B=second"}));
+}
+
+TEST(HIDSlot, GarbageBetweenFramesIsShiftedOut) {
+  THIDSlot l_Slot(6, TDataType2::Parenthetical, nullptr);
+  uint8_t l_Counter = 1;
+  QByteArray l_Stream = QByteArray("\x55\xAA\x55\x00\x06", 5) + Stream(EncodeReports(6, "V=1\r\nOK\r\n", l_Counter));
+  l_Slot.ReadDataFromConnection(reinterpret_cast<const uint8_t*>(l_Stream.constData()), static_cast<int>(l_Stream.size()));
+  EXPECT_EQ(Drain(l_Slot), QStringList{"V=1"});
+}
+
+TEST(HIDSlot, ParentheticalReplies) {
+  struct TCase {
+    QByteArray Reply;
+    QStringList Messages;
+  };
+  const TCase l_Cases[] = {
+      {"GATE:UID=0A1B2C\r\nOK\r\n", {"GATE:UID=0A1B2C"}},
+      {"A=x=y\r\nOK\r\n", {"A=x=y"}},
+      {"\r\nOK\r\n", {""}},
+      {"<0><a>\r\n<1><b>\r\n\r\nOK\r\n", {"<0><a>\r\n<1><b>\r\n"}},
+      {"PROP => X=1\r\nERROR(12)\r\n", {"#ERROR#12#"}},
+      {"\r\nERROR(7)\r\n", {"#ERROR#7#"}},
+      {"\r\nERROR\r\n", {"#ERROR#0#"}},
+      {"\r\nERROR(x1)\r\n", {"#ERROR#0#"}},
+      {"no end marker yet", {}},
+      {"\r\nOK", {}},
+  };
+  for (const TCase& l_Case : l_Cases) {
+    THIDSlot l_Slot(6, TDataType2::Parenthetical, nullptr);
+    Feed(l_Slot, 6, l_Case.Reply);
+    EXPECT_EQ(Drain(l_Slot), l_Case.Messages) << l_Case.Reply.toStdString();
+  }
+}
+
+TEST(HIDSlot, ErrorCodeSplitOverTwoFramesIsKept) {
+  // "\r\nERROR" ends the first frame; "(12)\r\n" comes in the second.
+  THIDSlot l_Slot(6, TDataType2::Parenthetical, nullptr);
+  Feed(l_Slot, 6, "123456789\r\nERROR(12)\r\n");
+  EXPECT_EQ(Drain(l_Slot), QStringList{"#ERROR#12#"});
+}
+
+TEST(HIDSlot, KeyValuePairsAndLines) {
+  struct TCase {
+    TDataType2 Kind;
+    QByteArray Text;
+    QStringList Messages;
+    QByteArray More;
+    QStringList Later;
+  };
+  const TCase l_Cases[] = {
+      {TDataType2::KeyValuePair, "{DID=0A1B}{FWv=1.2}{TP", {"DID=0A1B", "FWv=1.2"}, "v=VN}", {"TPv=VN"}},
+      {TDataType2::KeyValuePair, "}{A=1}", {"", "A=1"}, "{", {}},
+      {TDataType2::Line, "first\r\nsecond\r\nthi", {"first", "\nsecond"}, "rd\r", {"\nthird"}},
+      {TDataType2::Custom, "{A=1}\r\nOK\r\n", {}, "\r", {}},
+  };
+  for (const TCase& l_Case : l_Cases) {
+    THIDSlot l_Slot(3, l_Case.Kind, nullptr);
+    uint8_t l_Counter = 1;
+    Feed(l_Slot, 3, l_Case.Text, l_Counter);
+    EXPECT_EQ(Drain(l_Slot), l_Case.Messages) << l_Case.Text.toStdString();
+    Feed(l_Slot, 3, l_Case.More, l_Counter);
+    EXPECT_EQ(Drain(l_Slot), l_Case.Later) << l_Case.More.toStdString();
+  }
+}
+
+TEST(HIDSlot, ClearOutBufferDropsWaitingMessages) {
+  THIDSlot l_Slot(6, TDataType2::Parenthetical, nullptr);
+  uint8_t l_Counter = 1;
+  Feed(l_Slot, 6, "OLD=1\r\nOK\r\n", l_Counter);
+  l_Slot.ClearOutBuffer();
+  Feed(l_Slot, 6, "NEW=2\r\nOK\r\n", l_Counter);
+  EXPECT_EQ(Drain(l_Slot), QStringList{"NEW=2"});
+}
+
+TEST(HIDSlot, TextOver65535BytesIsRefusedBeforeEncoding) {
+  THIDSlot l_Slot(6, TDataType2::Parenthetical, nullptr);
+  uint32_t l_ErrorCode = 0;
+  EXPECT_FALSE(l_Slot.Write(QString(65536, 'a'), l_ErrorCode));
+  EXPECT_EQ(l_ErrorCode, LinkErrorTextTooLong);
+  EXPECT_TRUE(l_Slot.Encode(QString(65536, 'a')).empty());
+  // Two-byte letters count as two bytes.
+  EXPECT_TRUE(l_Slot.Encode(QString(32768, QChar(0xE1))).empty());
+  EXPECT_EQ(l_Slot.Encode(QString(65535, 'a')).size(), size_t((4096 * 24 + 59) / 60));
+}
