@@ -217,16 +217,28 @@ bool TEmulatedHIDBackend::Write(int _Index, int _Generation, const uint8_t* _Rep
 
 void TEmulatedHIDBackend::HandleFrame(TDevice& _Device, const SimFrames::TFrameReader::TReceived& _Frame) {
   TIncoming& l_In = _Device.Incoming[_Frame.Slot];
-  // A gap in the sender's frame counter means a lost frame: the text it belonged to is
-  // incomplete and must not run.
+  // A gap in the sender's frame counter inside a text means a lost frame: the text is
+  // incomplete and must not run. (A gap before a text's first frame cannot be told from a
+  // sender that started counting afresh; such a fragment is refused as a command.)
   if (!l_In.Text.isEmpty() && _Frame.Counter != SimFrames::NextCounter(l_In.LastCounter)) {
     l_In.Text.clear();
+    l_In.Skipping = _Frame.Slot == g_SlotRequests;
     ++_Device.BrokenTexts;
   }
   l_In.LastCounter = _Frame.Counter;
   l_In.Text += _Frame.Data;
 
   if (_Frame.Slot == g_SlotRequests) {
+    if (l_In.Skipping) {
+      const qsizetype l_End = l_In.Text.indexOf("\r\n");
+      if (l_End < 0) {
+        // Keep a trailing CR: its LF may come in the next frame.
+        l_In.Text = l_In.Text.endsWith('\r') ? QByteArray("\r") : QByteArray();
+        return;
+      }
+      l_In.Text.remove(0, l_End + 2);
+      l_In.Skipping = false;
+    }
     qsizetype l_End;
     while ((l_End = l_In.Text.indexOf("\r\n")) >= 0) {
       const QString l_Request = QString::fromUtf8(l_In.Text.left(l_End + 2));
@@ -234,6 +246,7 @@ void TEmulatedHIDBackend::HandleFrame(TDevice& _Device, const SimFrames::TFrameR
       ++_Device.Requests[g_SlotRequests];
       QByteArray l_Reply;
       if (TakeFault(m_Faults.ErrorReplies)) l_Reply = SimError(m_Faults.ErrorCode);
+      else if (TakeFault(m_Faults.ReplaceReplies)) l_Reply = m_ReplacementReply;
       else l_Reply = _Device.Module->Execute(l_Request, ssUSB);
       if (!TakeFault(m_Faults.SwallowReplies)) Queue(_Device, g_SlotRequests, l_Reply, m_Faults.ReplyDelayMs);
     }
@@ -258,12 +271,21 @@ bool TEmulatedHIDBackend::TakeFault(std::atomic<int>& _Counter) {
   return false;
 }
 
+void TEmulatedHIDBackend::SeedFaults(uint32_t _Seed) {
+  std::lock_guard l_Lock(m_Mutex);
+  m_Random.seed(_Seed);
+}
+
+bool TEmulatedHIDBackend::EveryNth(int _N, uint64_t& _Serial) {
+  if (_N <= 0) {
+    _Serial = 0;
+    return false;
+  }
+  return ++_Serial % static_cast<uint64_t>(_N) == 0;
+}
+
 bool TEmulatedHIDBackend::Chance(double _Probability) {
   if (_Probability <= 0.0) return false;
-  if (m_Faults.Seed != m_RandomSeed) {
-    m_RandomSeed = m_Faults.Seed;
-    m_Random.seed(m_RandomSeed);
-  }
   return std::uniform_real_distribution<double>(0.0, 1.0)(m_Random) < _Probability;
 }
 
@@ -274,13 +296,11 @@ void TEmulatedHIDBackend::Queue(TDevice& _Device, uint16_t _Slot, const QByteArr
   if (l_FaultSlot == 0 || l_FaultSlot == _Slot) {
     std::vector<SimFrames::TFrame> l_Kept;
     for (SimFrames::TFrame& l_Frame : l_Frames) {
-      ++m_FrameSerial;
-      const int l_DropN = m_Faults.DropEveryNthFrame, l_CorruptN = m_Faults.CorruptEveryNthFrame;
-      if ((l_DropN > 0 && m_FrameSerial % l_DropN == 0) || Chance(m_Faults.DropProbability)) {
+      if (EveryNth(m_Faults.DropEveryNthFrame, m_DropSerial) | Chance(m_Faults.DropProbability)) {
         ++m_FramesDropped;
         continue;
       }
-      if ((l_CorruptN > 0 && m_FrameSerial % l_CorruptN == 0) || Chance(m_Faults.CorruptProbability)) {
+      if (EveryNth(m_Faults.CorruptEveryNthFrame, m_CorruptSerial) | Chance(m_Faults.CorruptProbability)) {
         l_Frame[6] ^= 0x5A;  // a data byte: the checksum no longer holds
         ++m_FramesCorrupted;
       }
@@ -308,6 +328,21 @@ uint64_t TEmulatedHIDBackend::RequestsSeen(int _Index, int _Slot) const {
   const auto& l_Requests = m_Devices.at(_Index)->Requests;
   const auto l_It = l_Requests.find(_Slot);
   return l_It == l_Requests.end() ? 0 : l_It->second;
+}
+
+uint64_t TEmulatedHIDBackend::RequestsSeen(int _Slot) const {
+  std::lock_guard l_Lock(m_Mutex);
+  uint64_t l_Sum = 0;
+  for (const auto& l_Device : m_Devices) {
+    const auto l_It = l_Device->Requests.find(_Slot);
+    if (l_It != l_Device->Requests.end()) l_Sum += l_It->second;
+  }
+  return l_Sum;
+}
+
+void TEmulatedHIDBackend::SetReplacementReply(const QByteArray& _Reply) {
+  std::lock_guard l_Lock(m_Mutex);
+  m_ReplacementReply = _Reply;
 }
 
 uint64_t TEmulatedHIDBackend::TextsSent(int _Index, int _Slot) const {

@@ -38,6 +38,10 @@ public:
   int OpenHandles(int _Index) const;
 
   TSimFaults& Faults() { return m_Faults; }
+  // Restarts the generator behind the fault probabilities (seed 1 at construction).
+  void SeedFaults(uint32_t _Seed);
+  // Raw reply bytes for the ReplaceReplies fault, e.g. "valid=70000\r\nOK\r\n".
+  void SetReplacementReply(const QByteArray& _Reply);
   // Full-speed USB interrupt endpoints: at most one report per millisecond each way.
   void SetPacing(bool _FullSpeedUSB);
   // Queues one system-log line on slot 3.
@@ -51,6 +55,8 @@ public:
   uint64_t ReportsSent(int _Index) const;
   // Complete requests seen on a slot ("get status" on 4, command texts on 6).
   uint64_t RequestsSeen(int _Index, int _Slot) const;
+  // The same summed over every module.
+  uint64_t RequestsSeen(int _Slot) const;
   // Texts the module queued on a slot (replies, status reports, log lines).
   uint64_t TextsSent(int _Index, int _Slot) const;
   uint64_t FramesDropped() const;
@@ -78,6 +84,7 @@ private:
   struct TIncoming {
     QByteArray Text;
     uint8_t LastCounter = 0;
+    bool Skipping = false;  // the rest of a broken text is dropped up to its CR LF
   };
   struct TDevice {
     std::shared_ptr<TModuleSim> Module;
@@ -99,6 +106,7 @@ private:
   void HandleFrame(TDevice& _Device, const SimFrames::TFrameReader::TReceived& _Frame);
   void Queue(TDevice& _Device, uint16_t _Slot, const QByteArray& _Text, int _DelayMs);
   bool TakeFault(std::atomic<int>& _Counter);
+  static bool EveryNth(int _N, uint64_t& _Serial);
   bool Chance(double _Probability);
 
   mutable std::mutex m_Mutex;
@@ -107,7 +115,7 @@ private:
   TSimFaults m_Faults;
   bool m_Pacing = false;
   int m_SystemLogPeriodMs = 5000;
-  uint64_t m_FrameSerial = 0, m_FramesDropped = 0, m_FramesCorrupted = 0;
-  std::mt19937 m_Random;
-  uint32_t m_RandomSeed = 0;
+  QByteArray m_ReplacementReply;
+  uint64_t m_DropSerial = 0, m_CorruptSerial = 0, m_FramesDropped = 0, m_FramesCorrupted = 0;
+  std::mt19937 m_Random{1};
 };

@@ -8,7 +8,7 @@ struct TRelayFaults {
   std::atomic<int> DropAfterLines{-1};
   // Wait this long before every answer.
   std::atomic<int> ReplyDelayMs{0};
-  // Leave the next N command-channel requests unanswered.
+  // Leave the next N command-channel requests and server queries unanswered.
   std::atomic<int> SwallowReplies{0};
   // Send every line in two TCP segments with a pause between them.
   std::atomic<bool> SplitLines{false};

@@ -25,11 +25,12 @@ struct TRelayServer::TConnection {
   std::atomic<bool> Finished{false};
   // Login state of this connection.
   bool Identified = false;
-  const TRelayAccount* Account = nullptr;
-  QString DeviceId;
+  bool HasAccount = false;
+  TRelayAccount Account;
+  QString DeviceId;  // written under the server's lock: SetModuleOnline reads it
   QString Seed1, Seed2;
   bool Answered = false;
-  bool CommandOpen = false;
+  std::atomic<bool> CommandOpen{false};
   bool StatusOpen = false;
 
   ~TConnection() {
@@ -212,16 +213,22 @@ void TRelayServer::HandleServerLine(TConnection& _Connection, const QString& _Li
     {
       std::lock_guard l_Lock(m_Mutex);
       m_OfferedSessionIds.append(l_Offered);
-      _Connection.Account = nullptr;
+      _Connection.HasAccount = false;
       for (const TRelayAccount& l_Account : m_Accounts)
-        if (HashPassword(l_Account.User + ':' + l_Account.Password, true) == l_Digest) _Connection.Account = &l_Account;
+        if (HashPassword(l_Account.User + ':' + l_Account.Password, true) == l_Digest) {
+          _Connection.HasAccount = true;
+          _Connection.Account = l_Account;
+        }
       l_Session = m_SessionIds.contains(l_Offered) ? l_Offered : QString();
     }
     if (l_Session.isEmpty()) l_Session = NewSessionId();
     _Connection.Identified = true;
     SendLine(_Connection, QStringLiteral("SRSID=") + l_Session);
   } else if (l_Name == QLatin1String("SRDEVID")) {
-    _Connection.DeviceId = l_Value;
+    {
+      std::lock_guard l_Lock(m_Mutex);
+      _Connection.DeviceId = l_Value;
+    }
     _Connection.Seed1 = HexId();
     _Connection.Seed2 = HexId();
     _Connection.Answered = false;
@@ -257,6 +264,8 @@ void TRelayServer::HandleServerLine(TConnection& _Connection, const QString& _Li
       ++m_Pings;
     }
     SendLine(_Connection, QStringLiteral("SRPING=OK"));
+  } else if ((_Line == QLatin1String("SRURL=?") || _Line == QLatin1String("SRTOKEN=?")) && SwallowThisReply()) {
+    return;
   } else if (_Line == QLatin1String("SRURL=?") && _Connection.Identified) {
     std::unique_lock l_Lock(m_Mutex);
     const QString l_Answer = QStringLiteral("SRURL=%1|%2|%3").arg(m_CloudAnswers.Url, m_CloudAnswers.PairingCode, m_CloudAnswers.CloudDevice);
@@ -281,18 +290,15 @@ void TRelayServer::HandleCommandLine(TConnection& _Connection, const QString& _L
     SendLine(_Connection, QStringLiteral("CM") + QString::fromUtf8(SimError(seAccess)));
     return;
   }
-  int l_Swallow = m_Faults.SwallowReplies.load();
-  while (l_Swallow > 0 && !m_Faults.SwallowReplies.compare_exchange_weak(l_Swallow, l_Swallow - 1)) {
-  }
-  if (l_Swallow > 0) return;
+  if (SwallowThisReply()) return;
   const QString l_Request = _Line.mid(2);
   QByteArray l_Reply;
   if (l_Request.trimmed() == QLatin1String("VN => PERM?")) {
     // The relay knows the user's role for the module; the module is not asked.
-    if (!_Connection.Account)
+    if (!_Connection.HasAccount)
       l_Reply = SimError(seAccess);
     else
-      l_Reply = SimOk("PERM=" + _Connection.Account->Roles.value(_Connection.DeviceId, QStringLiteral("U")).toUtf8());
+      l_Reply = SimOk("PERM=" + _Connection.Account.Roles.value(_Connection.DeviceId, QStringLiteral("U")).toUtf8());
   } else {
     bool l_Online = false;
     const auto l_Module = Module(_Connection.DeviceId, &l_Online);
@@ -307,6 +313,13 @@ void TRelayServer::HandleCommandLine(TConnection& _Connection, const QString& _L
   }
   // A bare acknowledgement travels as "CMOK".
   SendLine(_Connection, l_Reply == SimOk() ? QStringLiteral("CMOK") : QStringLiteral("CM") + QString::fromUtf8(l_Reply));
+}
+
+bool TRelayServer::SwallowThisReply() {
+  int l_Swallow = m_Faults.SwallowReplies.load();
+  while (l_Swallow > 0 && !m_Faults.SwallowReplies.compare_exchange_weak(l_Swallow, l_Swallow - 1)) {
+  }
+  return l_Swallow > 0;
 }
 
 void TRelayServer::SendLine(TConnection& _Connection, const QString& _Text) {

@@ -77,6 +77,7 @@ private:
   void HandleServerLine(TConnection& _Connection, const QString& _Line);
   void HandleCommandLine(TConnection& _Connection, const QString& _Line);
   void SendLine(TConnection& _Connection, const QString& _Text);
+  bool SwallowThisReply();
   QString NewSessionId();
   std::shared_ptr<TModuleSim> Module(const QString& _DeviceId, bool* _Online = nullptr) const;
 

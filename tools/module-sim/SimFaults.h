@@ -3,14 +3,14 @@
 #include <cstdint>
 
 // Faults of the emulated USB device, switchable per test while the device runs.
-// Frame faults act on the frames the module sends; 0 switches a fault off.
+// Frame faults act on the frames the module sends; 0 switches a fault off. "Every Nth"
+// counts the frames sent since the fault was switched on.
 struct TSimFaults {
   std::atomic<int> DropEveryNthFrame{0};
   std::atomic<int> CorruptEveryNthFrame{0};
-  // Per-frame chances (0..1) drawn from a generator seeded with Seed when set.
+  // Per-frame chances (0..1), drawn from the generator TEmulatedHIDBackend::SeedFaults seeds.
   std::atomic<double> DropProbability{0.0};
   std::atomic<double> CorruptProbability{0.0};
-  std::atomic<uint32_t> Seed{1};
   // Restricts the frame faults to one slot (0: every slot).
   std::atomic<int> FrameFaultSlot{0};
   // Every reply on slots 4 and 6 is held back this long (TClock milliseconds).
@@ -20,6 +20,9 @@ struct TSimFaults {
   std::atomic<int> ErrorCode{5};
   // The next N requests on slot 6 are run but their replies never sent.
   std::atomic<int> SwallowReplies{0};
+  // The next N requests on slot 6 are answered with the raw text given to
+  // TEmulatedHIDBackend::SetReplacementReply instead of their own reply (not run).
+  std::atomic<int> ReplaceReplies{0};
 
   void Clear() {
     DropEveryNthFrame = 0;
@@ -31,5 +34,6 @@ struct TSimFaults {
     ErrorReplies = 0;
     ErrorCode = 5;
     SwallowReplies = 0;
+    ReplaceReplies = 0;
   }
 };
