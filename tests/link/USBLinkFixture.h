@@ -1,0 +1,120 @@
+#pragma once
+#include <QCoreApplication>
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+
+#include "QtPrinters.h"
+#include "base/Clock.h"
+#include "base/UserInterface.h"
+#include "files/Logger.h"
+#include "link/DataTransfer.h"
+#include "link/HIDConnection.h"
+#include "link/LinkHooks.h"
+#include "module-sim/EmulatedHID.h"
+#include "support/TempDir.h"
+
+// The program's USB link against one emulated module, as the program sets it up: the
+// connection, the slots, the headless user interface, and the test as the user-interface thread.
+class TUSBLinkTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    TClock::SetAutomatic();
+    ResetLinkHooks();
+    m_Ui.Clear();
+    SetUserInterface(&m_Ui);
+    m_Module = std::make_shared<TModuleSim>();
+    m_Backend.SetSystemLogPeriod(0);
+    m_Backend.AddModule(m_Module);
+    SetHIDBackend(&m_Backend);
+    CreateHIDConnection();
+    CreateAllSlots();
+  }
+
+  void TearDown() override {
+    DestroyAllSlots();
+    DestroyHIDConnection();
+    QCoreApplication::processEvents();
+    SetHIDBackend(nullptr);
+    SetUserInterface(nullptr);
+    ResetLinkHooks();
+    TClock::SetAutomatic();
+    StopLog();
+  }
+
+  bool Connect() { return g_HIDConnection->Open(false); }
+  uint64_t Requests(int _Slot = 6, int _Index = 0) const { return m_Backend.RequestsSeen(_Index, _Slot); }
+
+  // Records every log kind into a file of a fresh folder; LogText() ends it and reads it.
+  void StartLog() {
+    m_Log = std::make_unique<TLogger>(m_LogDir.Path(), QStringLiteral("link.log"));
+    m_Log->SetParameters(true, true, true, true, true);
+    g_Logger = m_Log.get();
+  }
+  void StopLog() {
+    g_Logger = nullptr;
+    m_Log.reset();
+  }
+  QString LogText() {
+    StopLog();
+    return QString::fromUtf8(m_LogDir.Read(QStringLiteral("link.log")));
+  }
+
+  // Waits (real time, processing events) until _Condition holds; false after _TimeoutMs.
+  static bool WaitFor(const std::function<bool()>& _Condition, int _TimeoutMs = 10000) {
+    for (int l_Waited = 0; l_Waited < _TimeoutMs; l_Waited += 5) {
+      if (_Condition()) return true;
+      QCoreApplication::processEvents();
+      QThread::msleep(5);
+    }
+    return _Condition();
+  }
+
+  TEmulatedHIDBackend m_Backend;
+  std::shared_ptr<TModuleSim> m_Module;
+  THeadlessUserInterface m_Ui;
+  TTempDir m_LogDir;
+  std::unique_ptr<TLogger> m_Log;
+};
+
+// Runs one call on its own thread, as a worker would, so the test can move the clock.
+class TBackground {
+public:
+  explicit TBackground(std::function<void()> _Body)
+      : m_Thread([this, _Body = std::move(_Body)] {
+          _Body();
+          m_Done = true;
+        }) {}
+  ~TBackground() {
+    if (m_Thread.joinable()) m_Thread.join();
+  }
+  bool Done() const { return m_Done; }
+  void Join() { m_Thread.join(); }
+
+private:
+  std::atomic<bool> m_Done{false};
+  std::thread m_Thread;
+};
+
+// Moves the manual clock on in the background, so every time-out of the link passes
+// _Factor times faster than real time.
+class TClockPump {
+public:
+  explicit TClockPump(int _Factor) : m_Thread([this, _Factor] {
+    while (!m_Stop) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      TClock::Advance(2 * (_Factor - 1));
+    }
+  }) {}
+  ~TClockPump() {
+    m_Stop = true;
+    m_Thread.join();
+  }
+
+private:
+  std::atomic<bool> m_Stop{false};
+  std::thread m_Thread;
+};

@@ -1,0 +1,170 @@
+#include "USBLinkFixture.h"
+
+namespace {
+const QString g_UserWindow = QStringLiteral("USER::${name}&c$''::[+0,20]::{<__INDEXL()?><()?>}");
+}
+
+class TRequestEngineTest : public TUSBLinkTest {
+protected:
+  void SetUp() override {
+    TUSBLinkTest::SetUp();
+    ASSERT_TRUE(Connect());
+    m_Before = Requests();
+  }
+  uint64_t Sent() const { return Requests() - m_Before; }
+  uint64_t m_Before = 0;
+};
+
+TEST_F(TRequestEngineTest, ReadValueReturnsTextAfterFirstEquals) {
+  ASSERT_EQ(m_Module->SetSetting("GPRS:APN1.UN", "us=er"), seNone);
+  struct TCase {
+    QString Key;
+    QString Value;
+  };
+  for (const TCase& l_Case : {TCase{"GATE:UID", "0A1B2C3D"}, TCase{"GPRS:APN1.UN", "us=er"}}) {
+    uint32_t l_Error = 0;
+    QString l_Value = "stale";
+    EXPECT_TRUE(g_DataTransfer->ReadValue(l_Case.Key, false, l_Error, l_Value));
+    EXPECT_EQ(l_Value, l_Case.Value);
+  }
+  EXPECT_EQ(Sent(), 2u);
+  EXPECT_EQ(m_Module->LastRequest(), "PROP => GPRS:APN1.UN?");
+}
+
+TEST_F(TRequestEngineTest, WriteValueReachesTheModule) {
+  uint32_t l_Error = 0;
+  EXPECT_TRUE(g_DataTransfer->WriteValue("GPRS:APN1.APN", QString::fromUtf8("net.példa.hu"), l_Error, false));
+  EXPECT_EQ(m_Module->Setting("GPRS:APN1.APN"), QString::fromUtf8("net.példa.hu"));
+  EXPECT_EQ(Sent(), 1u);
+}
+
+TEST_F(TRequestEngineTest, ErrorReplyFailsAfterExactlyTwoRequests) {
+  m_Backend.Faults().ErrorCode = 7;
+  m_Backend.Faults().ErrorReplies = 2;
+  uint32_t l_Error = 0;
+  EXPECT_FALSE(g_DataTransfer->WriteValue("GPRS:APN1.APN", "x", l_Error, false));
+  EXPECT_EQ(l_Error, 7u);
+  EXPECT_EQ(Sent(), 2u);
+}
+
+TEST_F(TRequestEngineTest, RefusalOfTheModuleCarriesItsCode) {
+  uint32_t l_Error = 0;
+  QString l_Value = "stale";
+  EXPECT_FALSE(g_DataTransfer->ReadValue("NOPE:NO.KEY", false, l_Error, l_Value));
+  EXPECT_EQ(l_Error, uint32_t(seUnknownKey));
+  EXPECT_TRUE(l_Value.isEmpty());
+  EXPECT_EQ(Sent(), 2u);
+}
+
+TEST_F(TRequestEngineTest, RepetitionAfterAnErrorCanSucceed) {
+  m_Backend.Faults().ErrorReplies = 1;
+  uint32_t l_Error = 0;
+  QString l_Value;
+  EXPECT_TRUE(g_DataTransfer->ReadValue("GATE:UID", false, l_Error, l_Value));
+  EXPECT_EQ(l_Value, "0A1B2C3D");
+  EXPECT_EQ(Sent(), 2u);
+}
+
+TEST_F(TRequestEngineTest, WriteRecordWithoutTimeOutWaits60SecondsThen3) {
+  m_Backend.Faults().SwallowReplies = 2;
+  bool l_Result = true;
+  uint32_t l_Error = 99;
+  TBackground l_Call([&] { l_Result = g_DataTransfer->WriteRecord("UNLCK", "", "", false, false, l_Error); });
+  ASSERT_TRUE(m_Backend.WaitForRequests(0, 6, m_Before + 1, 10000));
+  TClock::Advance(58000);
+  QThread::msleep(100);
+  EXPECT_EQ(Sent(), 1u) << "the first attempt waits 60 s";
+  TClock::Advance(2500);
+  ASSERT_TRUE(m_Backend.WaitForRequests(0, 6, m_Before + 2, 10000));
+  TClock::Advance(2000);
+  QThread::msleep(100);
+  EXPECT_FALSE(l_Call.Done()) << "the repetition waits 3 s";
+  TClock::Advance(1500);
+  ASSERT_TRUE(WaitFor([&] { return l_Call.Done(); }));
+  EXPECT_FALSE(l_Result);
+  EXPECT_EQ(l_Error, 0u);
+  EXPECT_EQ(Sent(), 2u);
+}
+
+TEST_F(TRequestEngineTest, ReadValueTimesOutAfter3SecondsTwice) {
+  m_Backend.Faults().SwallowReplies = 2;
+  bool l_Result = true;
+  uint32_t l_Error = 0;
+  QString l_Value = "stale";
+  TBackground l_Call([&] { l_Result = g_DataTransfer->ReadValue("GATE:UID", false, l_Error, l_Value); });
+  ASSERT_TRUE(m_Backend.WaitForRequests(0, 6, m_Before + 1, 10000));
+  TClock::Advance(3500);
+  ASSERT_TRUE(m_Backend.WaitForRequests(0, 6, m_Before + 2, 10000));
+  TClock::Advance(3500);
+  ASSERT_TRUE(WaitFor([&] { return l_Call.Done(); }));
+  EXPECT_FALSE(l_Result);
+  EXPECT_TRUE(l_Value.isEmpty());
+  EXPECT_EQ(Sent(), 2u);
+}
+
+TEST_F(TRequestEngineTest, GetRecordCount) {
+  m_Module->AddUsers(7);
+  uint16_t l_Count = 99;
+  EXPECT_TRUE(g_DataTransfer->GetRecordCount("USER", false, l_Count));
+  EXPECT_EQ(l_Count, 7);
+  EXPECT_EQ(m_Module->LastRequest(), "TAB => USER<00>STAT<==>valid=V");
+  EXPECT_EQ(Sent(), 1u);
+}
+
+TEST_F(TRequestEngineTest, GetRecordCountDoesNotRepeatAnErrorReply) {
+  m_Backend.Faults().ErrorCode = 3;
+  m_Backend.Faults().ErrorReplies = 1;
+  uint16_t l_Count = 99;
+  EXPECT_FALSE(g_DataTransfer->GetRecordCount("USER", false, l_Count));
+  EXPECT_EQ(l_Count, 0);
+  EXPECT_EQ(Sent(), 1u);
+}
+
+TEST_F(TRequestEngineTest, GetRecordCountRepeatsAfterATimeOut) {
+  m_Module->AddSchemas(4);
+  m_Backend.Faults().SwallowReplies = 1;
+  bool l_Result = false;
+  uint16_t l_Count = 0;
+  TBackground l_Call([&] { l_Result = g_DataTransfer->GetRecordCount("SCHEMAS", false, l_Count); });
+  ASSERT_TRUE(m_Backend.WaitForRequests(0, 6, m_Before + 1, 10000));
+  TClock::Advance(3500);
+  ASSERT_TRUE(WaitFor([&] { return l_Call.Done(); }));
+  EXPECT_TRUE(l_Result);
+  EXPECT_EQ(l_Count, m_Module->RecordCount("SCHEMAS"));
+  EXPECT_EQ(Sent(), 2u);
+}
+
+TEST_F(TRequestEngineTest, ReadValuesSplitsTheWindowIntoLines) {
+  m_Module->AddUsers(2);
+  uint32_t l_Error = 0;
+  QStringList l_Values{"stale"};
+  EXPECT_TRUE(g_DataTransfer->ReadValues(g_UserWindow, false, l_Error, l_Values));
+  // Each record line ends with CR LF, so an empty line follows the last one.
+  EXPECT_EQ(l_Values, m_Module->RecordLines("USER") << QString());
+  EXPECT_EQ(m_Module->LastRequest(), g_UserWindow);
+}
+
+TEST_F(TRequestEngineTest, EmptyWindowGivesOneEmptyLine) {
+  uint32_t l_Error = 0;
+  QStringList l_Values{"stale"};
+  EXPECT_TRUE(g_DataTransfer->ReadValues(g_UserWindow, false, l_Error, l_Values));
+  EXPECT_EQ(l_Values, QStringList{QString()});
+}
+
+TEST_F(TRequestEngineTest, FailedWindowIsAskedTwiceAndLeavesNoLines) {
+  m_Module->AddUsers(2);
+  m_Backend.Faults().ErrorReplies = 2;
+  uint32_t l_Error = 0;
+  QStringList l_Values{"stale"};
+  EXPECT_FALSE(g_DataTransfer->ReadValues(g_UserWindow, false, l_Error, l_Values));
+  EXPECT_TRUE(l_Values.isEmpty());
+  EXPECT_EQ(Sent(), 2u);
+}
+
+TEST_F(TRequestEngineTest, TextOver65535BytesIsRefusedWithoutSending) {
+  uint32_t l_Error = 0;
+  EXPECT_FALSE(g_DataTransfer->WriteValue("GPRS:APN1.APN", QString(70000, 'a'), l_Error, false));
+  EXPECT_EQ(l_Error, LinkErrorTextTooLong);
+  EXPECT_EQ(Sent(), 0u);
+  EXPECT_TRUE(g_HIDConnection->IsOpened());
+}
