@@ -14,7 +14,8 @@ written in the Windows time-zone convention the module uses:
   *_DAY occurrence of that weekday in the month 1..4, 5 = the last, *_HOUR, *_MIN
 
 Run it again after a time-zone database update:
-  tools/tzdata/make_timezones.py [--year 2026] [--json out.json] [--dat out.dat]
+  tools/tzdata/make_timezones.py --dat resources/Resources/Data/TimeZones.dat [--year 2026] [--json rows.json]
+Without an output option it prints the rows as tab-separated text.
 """
 
 import argparse
@@ -134,6 +135,8 @@ ZONES = [
 FIELDS = ["ID", "NAME", "STD_BIAS", "STD_MONTH", "STD_DAY_OF_WEEK", "STD_DAY", "STD_HOUR", "STD_MIN",
           "DLT_BIAS", "DLT_MONTH", "DLT_DAY_OF_WEEK", "DLT_DAY", "DLT_HOUR", "DLT_MIN"]
 
+NAME_SIZE = 100
+
 UTC = datetime.timezone.utc
 MINUTE = datetime.timedelta(minutes=1)
 
@@ -212,6 +215,20 @@ def write_json(rows, path):
         out.write("\n")
 
 
+def write_table_file(rows, path):
+    """The in-memory table's own whole-table file (src/model/MemTableFile.cpp), as
+    TMemTable::SaveToFile writes it: compact JSON, keys in sorted order."""
+    fields = [{"name": "ID", "type": "integer"}, {"name": "NAME", "type": "text", "size": NAME_SIZE}]
+    fields += [{"name": name, "type": "integer"} for name in FIELDS[2:]]
+    document = {"format": "VarnokTable", "version": 1, "table": "mdTimeZones", "fields": fields,
+                "rows": [[row[f] for f in FIELDS] for row in rows]}
+    for row in rows:
+        if len(row["NAME"]) > NAME_SIZE:
+            raise SystemExit("zone %d: name longer than %d characters" % (row["ID"], NAME_SIZE))
+    with open(path, "w", encoding="utf-8", newline="\n") as out:
+        out.write(json.dumps(document, ensure_ascii=False, sort_keys=True, separators=(",", ":")))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--year", type=int, default=2026, help="reference year of the rules")
@@ -226,7 +243,7 @@ def main():
     if args.json:
         write_json(rows, args.json)
     if args.dat:
-        raise SystemExit("table file writer not available yet")
+        write_table_file(rows, args.dat)
     if not args.json and not args.dat:
         for row in rows:
             print(*(row[f] for f in FIELDS), sep="\t")
