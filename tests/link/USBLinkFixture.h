@@ -50,6 +50,8 @@ protected:
 
   // Records every log kind into a file of a fresh folder; LogText() ends it and reads it.
   void StartLog() {
+    StopLog();
+    QFile::remove(m_LogDir.File(QStringLiteral("link.log")));
     m_Log = std::make_unique<TLogger>(m_LogDir.Path(), QStringLiteral("link.log"));
     m_Log->SetParameters(true, true, true, true, true);
     g_Logger = m_Log.get();

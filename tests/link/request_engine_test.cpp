@@ -168,3 +168,31 @@ TEST_F(TRequestEngineTest, TextOver65535BytesIsRefusedWithoutSending) {
   EXPECT_EQ(Sent(), 0u);
   EXPECT_TRUE(g_HIDConnection->IsOpened());
 }
+
+TEST_F(TRequestEngineTest, GetRecordCountOutOfRangeIsAskedOnceMore) {
+  struct TCase {
+    QByteArray Reply;
+    int Replaced;
+    bool Result;
+    uint16_t Count;
+  };
+  // The module's own count answers the repetition when only the first reply is replaced.
+  const TCase l_Cases[] = {{"valid=70000\r\nOK\r\n", 1, true, 3},
+                           {"valid=70000\r\nOK\r\n", 2, false, 0},
+                           {"valid=abc\r\nOK\r\n", 2, false, 0},
+                           {"valid=65535\r\nOK\r\n", 1, true, 65535}};
+  m_Module->AddUsers(3);
+  for (const TCase& l_Case : l_Cases) {
+    StartLog();
+    const uint64_t l_Before = Requests();
+    m_Backend.SetReplacementReply(l_Case.Reply);
+    m_Backend.Faults().ReplaceReplies = l_Case.Replaced;
+    uint16_t l_Count = 99;
+    EXPECT_EQ(g_DataTransfer->GetRecordCount("USER", false, l_Count), l_Case.Result) << l_Case.Reply.toStdString();
+    EXPECT_EQ(l_Count, l_Case.Count) << l_Case.Reply.toStdString();
+    EXPECT_EQ(Requests() - l_Before, l_Case.Count == 65535 ? 1u : 2u) << l_Case.Reply.toStdString();
+    const QString l_Log = LogText();
+    EXPECT_EQ(l_Log.contains("GetRecordCount #6#Failed"), l_Case.Count != 65535);
+    m_Backend.Faults().ReplaceReplies = 0;
+  }
+}

@@ -1,0 +1,228 @@
+#include "USBLinkFixture.h"
+#include "link/LinkTexts.h"
+
+using TFacadeTest = TUSBLinkTest;
+
+TEST_F(TFacadeTest, ConnectReadsTheIdentifierAndCountsAsANewModule) {
+  EXPECT_TRUE(Connect());
+  EXPECT_EQ(g_HIDConnection->UID(), "0A1B2C3D");
+  EXPECT_TRUE(g_HIDConnection->NewDevice());
+  EXPECT_EQ(m_Module->LastRequest(), "PROP => GATE:UID?");
+  EXPECT_EQ(m_Ui.AbortDialogsCount(), 1) << "a new module cancels what waited for the old one";
+  EXPECT_TRUE(g_DataTransfer->CheckIsOpened());
+  // A second tick while open does nothing.
+  EXPECT_TRUE(Connect());
+  EXPECT_EQ(Requests(), 1u);
+}
+
+TEST_F(TFacadeTest, FirstOfTwoModulesIsUsed) {
+  m_Backend.AddModule(std::make_shared<TModuleSim>("FFEE0011"));
+  ASSERT_TRUE(Connect());
+  EXPECT_EQ(g_HIDConnection->UID(), "0A1B2C3D");
+  EXPECT_EQ(m_Backend.OpenHandles(1), 0);
+  // With the first one gone, the next tick finds the other.
+  m_Backend.Unplug(0);
+  g_HIDConnection->Close();
+  ASSERT_TRUE(Connect());
+  EXPECT_EQ(g_HIDConnection->UID(), "FFEE0011");
+  EXPECT_TRUE(g_HIDConnection->NewDevice());
+}
+
+TEST_F(TFacadeTest, OpensOnlyInUSBModeWithTheWindowShown) {
+  LinkHooks().IsMainWindowVisible = [] { return false; };
+  EXPECT_FALSE(Connect());
+  LinkHooks().IsMainWindowVisible = nullptr;
+  LinkHooks().IsUSBMode = [] { return false; };
+  EXPECT_FALSE(Connect());
+  EXPECT_EQ(m_Backend.OpenHandles(0), 0);
+  EXPECT_EQ(Requests(), 0u);
+  LinkHooks().IsUSBMode = nullptr;
+  EXPECT_TRUE(Connect());
+}
+
+TEST_F(TFacadeTest, NoModuleLeavesTheConnectionClosed) {
+  m_Backend.Unplug(0);
+  EXPECT_FALSE(Connect());
+  EXPECT_TRUE(g_HIDConnection->UID().isEmpty());
+  EXPECT_TRUE(m_Ui.Messages().empty());
+}
+
+TEST_F(TFacadeTest, FailedIdentifierReadShowsTheErrorAndCloses) {
+  m_Backend.Faults().ErrorReplies = 2;
+  EXPECT_FALSE(Connect());
+  const auto l_Messages = m_Ui.Messages();
+  ASSERT_EQ(l_Messages.size(), 1u);
+  EXPECT_EQ(l_Messages[0].Type, mtError);
+  EXPECT_EQ(l_Messages[0].Text, QString::fromUtf8("Az adatok olvasása a modulból sikertelen!"));
+  EXPECT_FALSE(g_HIDConnection->IsOpened());
+  EXPECT_TRUE(g_HIDConnection->UID().isEmpty());
+  // The next tick tries again.
+  EXPECT_TRUE(Connect());
+  EXPECT_EQ(g_HIDConnection->UID(), "0A1B2C3D");
+}
+
+TEST_F(TFacadeTest, StatusIsAskedOnConnectAndEvery10Seconds) {
+  ASSERT_TRUE(Connect());
+  ASSERT_TRUE(m_Backend.WaitForRequests(0, 4, 1, 10000));
+  QStringList l_Items;
+  ASSERT_TRUE(WaitFor([&] {
+    QString l_Item;
+    while (g_DeviceStatus->GetDataFromBuffer(l_Item)) l_Items << l_Item;
+    return l_Items.contains("DID=0A1B2C3D");
+  }));
+  EXPECT_EQ(Requests(4), 1u);
+  TClock::Advance(10000);
+  EXPECT_TRUE(m_Backend.WaitForRequests(0, 4, 2, 10000));
+}
+
+TEST_F(TFacadeTest, SystemLogLinesReachTheirSlot) {
+  ASSERT_TRUE(Connect());
+  m_Backend.PushSystemLog(0, "INFO", "gate opened");
+  QString l_Line;
+  ASSERT_TRUE(WaitFor([&] {
+    QString l_Item;
+    while (g_SystemLog->GetDataFromBuffer(l_Item))
+      if (l_Item.contains("gate opened")) l_Line = l_Item;
+    return !l_Line.isEmpty();
+  }));
+  EXPECT_TRUE(l_Line.contains("<INFO>"));
+}
+
+TEST_F(TFacadeTest, SendLockWhileNotConnectedSendsNothing) {
+  LinkHooks().IsConnected = [] { return false; };
+  ASSERT_TRUE(Connect());
+  const uint64_t l_Before = Requests();
+  EXPECT_TRUE(SendLock());
+  EXPECT_EQ(Requests(), l_Before);
+  EXPECT_FALSE(m_Module->IsLocked());
+}
+
+TEST_F(TFacadeTest, SendLockAndUnLockReachTheModule) {
+  LinkHooks().IsConnected = [] { return true; };
+  ASSERT_TRUE(Connect());
+  EXPECT_TRUE(SendLock());
+  EXPECT_TRUE(m_Module->IsLocked());
+  EXPECT_EQ(m_Module->LastRequest(), "VN => LCK");
+  EXPECT_TRUE(SendUnLock());
+  EXPECT_FALSE(m_Module->IsLocked());
+}
+
+TEST_F(TFacadeTest, SendUnLockWithoutALinkFailsAndLogsCodeZero) {
+  LinkHooks().IsConnected = [] { return false; };
+  StartLog();
+  EXPECT_FALSE(SendUnLock());
+  const QString l_Log = LogText();
+  EXPECT_TRUE(l_Log.contains("SendUnLock")) << l_Log.toStdString();
+  EXPECT_TRUE(l_Log.contains("Lock failed, error code: 0"));
+  EXPECT_EQ(Requests(), 0u);
+}
+
+TEST_F(TFacadeTest, WorkerBodiesFailAtOnceWithoutALink) {
+  const TWorkerBody l_Bodies[] = {ReadDeviceParametersFromSlot, ReadRecordsFromSlot, WriteRecordToSlot,
+                                  WriteDeviceParametersToSlot};
+  for (TWorkerBody l_Body : l_Bodies) {
+    TThreadParameters l_Parameters;
+    l_Parameters.Key = "GATE:UID";
+    l_Parameters.Value = "x";
+    l_Parameters.Success = true;
+    EXPECT_TRUE(RunWorker(l_Body, l_Parameters));
+    EXPECT_TRUE(l_Parameters.Ready);
+    EXPECT_FALSE(l_Parameters.Success);
+    EXPECT_EQ(l_Parameters.ErrorCode, 0u);
+  }
+  EXPECT_EQ(Requests(), 0u);
+  EXPECT_TRUE(GetUID().isEmpty());
+}
+
+TEST_F(TFacadeTest, WorkerBodiesRunTheirRequests) {
+  ASSERT_TRUE(Connect());
+  m_Module->AddUsers(2);
+  TThreadParameters l_Write;
+  l_Write.Key = "GPRS:APN1.APN";
+  l_Write.Value = "apn.example";
+  RunWorker(WriteDeviceParametersToSlot, l_Write);
+  EXPECT_TRUE(l_Write.Success);
+  TThreadParameters l_Read;
+  l_Read.Key = "GPRS:APN1.APN";
+  RunWorker(ReadDeviceParametersFromSlot, l_Read);
+  EXPECT_TRUE(l_Read.Success);
+  EXPECT_EQ(l_Read.Value, "apn.example");
+  TThreadParameters l_Records;
+  l_Records.Key = "USER::${name}&c$''::[+0,20]::{<__INDEXL()?><()?>}";
+  RunWorker(ReadRecordsFromSlot, l_Records);
+  EXPECT_TRUE(l_Records.Success);
+  EXPECT_EQ(l_Records.Values.size(), 3);
+  TThreadParameters l_Command;
+  l_Command.Key = "NOSUCH.CMD";
+  l_Command.HasTimeOut = true;
+  RunWorker(WriteRecordToSlot, l_Command);
+  EXPECT_FALSE(l_Command.Success);
+  EXPECT_NE(l_Command.ErrorCode, 0u);
+}
+
+TEST_F(TFacadeTest, UnplugDuringARequestClosesAndAbortsEverything) {
+  ASSERT_TRUE(Connect());
+  const int l_Aborts = m_Ui.AbortDialogsCount();
+  m_Backend.Faults().SwallowReplies = 1;
+  bool l_Result = true;
+  uint32_t l_Error = 0;
+  QStringList l_Values;
+  TBackground l_Request([&] {
+    l_Result = g_DataTransfer->ReadValues("USER::${name}&c$''::[+0,20]::{<__INDEXL()?><()?>}", false, l_Error, l_Values);
+  });
+  ASSERT_TRUE(m_Backend.WaitForRequests(0, 6, 2, 10000));
+  m_Backend.Unplug(0);
+  // The status tick: the reader saw the module go, so the connection is closed.
+  ASSERT_TRUE(WaitFor([] { return g_HIDConnection->GetHasError(); }));
+  g_HIDConnection->Close();
+  EXPECT_FALSE(g_HIDConnection->IsOpened());
+  EXPECT_TRUE(g_HIDConnection->UID().isEmpty());
+  EXPECT_EQ(m_Ui.AbortDialogsCount(), l_Aborts + 1);
+  // The request fails cleanly once its time runs out.
+  TClock::Advance(31000);
+  ASSERT_TRUE(WaitFor([&] { return l_Request.Done(); }));
+  EXPECT_FALSE(l_Result);
+  EXPECT_TRUE(l_Values.isEmpty());
+  EXPECT_FALSE(Connect());
+  // Back again: a new module as far as the program knows.
+  m_Backend.Replug(0);
+  EXPECT_TRUE(Connect());
+  EXPECT_EQ(g_HIDConnection->UID(), "0A1B2C3D");
+  EXPECT_TRUE(g_HIDConnection->NewDevice());
+}
+
+TEST_F(TFacadeTest, FailedWriteClosesTheConnectionFromTheWorker) {
+  ASSERT_TRUE(Connect());
+  const int l_Aborts = m_Ui.AbortDialogsCount();
+  m_Backend.Unplug(0);
+  TThreadParameters l_Parameters;
+  l_Parameters.Key = "GPRS:APN1.APN";
+  l_Parameters.Value = "x";
+  RunWorker(WriteDeviceParametersToSlot, l_Parameters);
+  EXPECT_FALSE(l_Parameters.Success);
+  EXPECT_FALSE(g_HIDConnection->IsOpened());
+  // The window side of the abort runs on this (the user-interface) thread.
+  EXPECT_TRUE(WaitFor([&] { return m_Ui.AbortDialogsCount() == l_Aborts + 1; }));
+}
+
+TEST_F(TFacadeTest, SecretsNeverReachTheLog) {
+  ASSERT_TRUE(Connect());
+  StartLog();
+  uint32_t l_Error = 0;
+  QString l_Value;
+  ASSERT_TRUE(g_DataTransfer->WriteValue("GPRS:APN1.PW", "TopSecret1", l_Error, false));
+  ASSERT_TRUE(g_DataTransfer->ReadValue("GPRS:APN1.PW", false, l_Error, l_Value));
+  EXPECT_EQ(l_Value, "TopSecret1");
+  const QString l_Log = LogText();
+  EXPECT_FALSE(l_Log.contains("TopSecret1"));
+  EXPECT_TRUE(l_Log.contains("GPRS:APN1.PW=***"));
+  EXPECT_EQ(m_Module->Setting("GPRS:APN1.PW"), "TopSecret1");
+}
+
+TEST_F(TFacadeTest, AbortAllEmptiesTablesThenClosesDialogs) {
+  QStringList l_Order;
+  LinkHooks().AllowEmptyTables = [&] { l_Order << "tables"; };
+  AbortAll();
+  EXPECT_EQ(l_Order, QStringList{"tables"});
+  EXPECT_EQ(m_Ui.AbortDialogsCount(), 1);
+}
