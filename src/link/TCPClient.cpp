@@ -189,8 +189,9 @@ void TTCPClient::Receive(const std::shared_ptr<TRelaySocket>& _Socket, TRelayLin
   char l_Buffer[1024];
   const qsizetype l_Count = _Socket->Receive(l_Buffer, sizeof(l_Buffer), 100);
   if (l_Count < 0) {
+    // The peer closed: waiting readers stop and the client thread reconnects.
     Log(ltDebug, QStringLiteral("TCPClient # Receive"), QStringLiteral("Connection ended"));
-    m_Wake.notify_all();
+    ResetSocket();
     return;
   }
   if (l_Count == 0) return;
@@ -266,6 +267,9 @@ void TTCPClient::Connect() {
   {
     std::lock_guard l_Lock(m_SocketMutex);
     if (m_OpenGeneration != l_Generation) return;
+    // A new connection is not logged in, whatever the previous one was.
+    m_IsAuthenticated = false;
+    m_AuthenticationLevel = 0;
     m_Socket = std::move(l_Socket);
     ++m_SocketGeneration;
   }

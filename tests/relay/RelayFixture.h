@@ -1,0 +1,81 @@
+#pragma once
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+
+#include "base/Clock.h"
+#include "link/TCPClient.h"
+#include "link/TCPSlot.h"
+#include "module-sim/ModuleSim.h"
+#include "module-sim/RelayServer.h"
+
+inline const QString g_DeviceId = QStringLiteral("0A1B2C3D");
+
+// Waits in real time (generous: the machine may be loaded), letting queued calls to the
+// user-interface thread run.
+inline bool WaitFor(const std::function<bool()>& _Condition, int _TimeoutMs = 20000) {
+  QElapsedTimer l_Timer;
+  l_Timer.start();
+  while (!_Condition()) {
+    if (l_Timer.elapsed() > _TimeoutMs) return _Condition();
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// A relay emulator on a free loopback port with one module and three accounts (roles
+// A, M and U for the module), and the program's relay client and Internet slot.
+class TRelayTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    TClock::SetManual(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+    m_Module = std::make_shared<TModuleSim>(g_DeviceId);
+    m_Module->AddUsers(10);
+    m_Server.AddModule(g_DeviceId, m_Module);
+    m_Server.AddAccount({QStringLiteral("admin"), QStringLiteral("Kapu-2016"), {{g_DeviceId, QStringLiteral("A")}}});
+    m_Server.AddAccount({QStringLiteral("manager"), QStringLiteral("Sorompo9"), {{g_DeviceId, QStringLiteral("M")}}});
+    m_Server.AddAccount({QStringLiteral("viewer"), QStringLiteral("csak-nezni"), {{g_DeviceId, QStringLiteral("U")}}});
+    QString l_Error;
+    ASSERT_TRUE(m_Server.Start(0, &l_Error)) << l_Error.toStdString();
+    g_TCPClient = new TTCPClient();
+    g_TCPSlot = new TTCPSlot();
+  }
+
+  void TearDown() override {
+    delete g_TCPSlot;
+    g_TCPSlot = nullptr;
+    g_TCPClient->Stop();
+    delete g_TCPClient;
+    g_TCPClient = nullptr;
+    m_Server.Stop();
+    TClock::SetAutomatic();
+  }
+
+  void OpenSlot(const QString& _User = QStringLiteral("admin"), const QString& _Password = QStringLiteral("Kapu-2016")) {
+    g_TCPSlot->Open(QStringLiteral("127.0.0.1"), m_Server.Port(), _User + ':' + _Password, g_DeviceId);
+  }
+
+  // Logged in, moving test time past the reconnection spacing when needed.
+  static bool WaitForLogin() {
+    return WaitFor([] {
+      if (g_TCPSlot->GetIsAuthenticated()) return true;
+      TClock::Advance(TTCPClient::ReconnectSpacingMs);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      return false;
+    });
+  }
+
+  int ReceivedCount(const QString& _Text) const {
+    int l_Count = 0;
+    for (const QString& l_Line : m_Server.ReceivedLines()) l_Count += l_Line.contains(_Text) ? 1 : 0;
+    return l_Count;
+  }
+
+  std::shared_ptr<TModuleSim> m_Module;
+  TRelayServer m_Server;
+};

@@ -1,0 +1,279 @@
+#include "RelayFixture.h"
+
+#include <QTimer>
+#include <future>
+
+namespace {
+// The record query of Part "read a window": windows of 3 over the relay.
+QString Window(int _First, int _Count = 3) {
+  return QStringLiteral("USER::${name}&c$''::[+%1,%2]::{<__INDEXL()?><()?>}").arg(_First).arg(_Count);
+}
+}  // namespace
+
+TEST_F(TRelayTest, FullLoginGivesFullAccessAndAnswersRequests) {
+  OpenSlot();
+  ASSERT_TRUE(WaitForLogin());
+  EXPECT_EQ(g_TCPSlot->GetAuthenticationLevel(), 2);
+  EXPECT_FALSE(g_TCPSlot->GetAuthenticationFailed());
+  EXPECT_EQ(g_TCPSlot->GetCasueOfAuthenticationFailed(), -1);
+  // The whole login dialogue, in order.
+  const QStringList l_Lines = m_Server.ReceivedLines();
+  ASSERT_GE(l_Lines.size(), 6);
+  EXPECT_TRUE(l_Lines[0].startsWith("SRID=CLIENT,00000000,VarnokPro,"));
+  EXPECT_EQ(l_Lines[1], "SRDEVID=" + g_DeviceId);
+  EXPECT_TRUE(l_Lines[2].startsWith("SRCAUTH="));
+  EXPECT_EQ(l_Lines[3], "SROPENECHO=CM");
+  EXPECT_EQ(l_Lines[4], "CMVN => PERM?\r\n");
+  EXPECT_EQ(l_Lines[5], "SROPEN=ST");
+
+  uint32_t l_Error = 99;
+  QString l_Value;
+  ASSERT_TRUE(g_TCPSlot->ReadValue("GATE:UID", false, l_Error, l_Value));
+  EXPECT_EQ(l_Value, g_DeviceId);
+  EXPECT_EQ(m_Server.ReceivedLines().last(), "CMPROP => GATE:UID?\r\n");
+  uint16_t l_Count = 0;
+  ASSERT_TRUE(g_TCPSlot->GetRecordCount("USER", false, l_Count));
+  EXPECT_EQ(l_Count, 10);
+}
+
+TEST_F(TRelayTest, ManagerRoleGivesLimitedAccess) {
+  OpenSlot("manager", "Sorompo9");
+  ASSERT_TRUE(WaitForLogin());
+  EXPECT_EQ(g_TCPSlot->GetAuthenticationLevel(), 1);
+}
+
+TEST_F(TRelayTest, RefusalsAreRecordedWithTheirCauseAndNotRetried) {
+  struct TCase {
+    const char* User;
+    const char* Password;
+    int Cause;
+  };
+  for (const TCase& l_Case : {TCase{"admin", "wrong", 1}, TCase{"nobody", "x", 1}, TCase{"viewer", "csak-nezni", 2}}) {
+    SCOPED_TRACE(l_Case.User);
+    const int l_Before = m_Server.AcceptedConnections();
+    OpenSlot(l_Case.User, l_Case.Password);
+    ASSERT_TRUE(WaitFor([] { return g_TCPSlot->GetAuthenticationFailed(); }));
+    EXPECT_EQ(g_TCPSlot->GetCasueOfAuthenticationFailed(), l_Case.Cause);
+    EXPECT_FALSE(g_TCPSlot->GetIsAuthenticated());
+    EXPECT_FALSE(g_TCPSlot->IsAvailable());
+    // The same credentials are not tried again behind the user's back.
+    TClock::Advance(3 * TTCPClient::ReconnectSpacingMs);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_EQ(m_Server.AcceptedConnections(), l_Before + 1);
+    g_TCPSlot->Close();
+    EXPECT_FALSE(g_TCPClient->GetIsOpen());
+  }
+  // A new Open forgets the refusal.
+  OpenSlot();
+  ASSERT_TRUE(WaitForLogin());
+  EXPECT_FALSE(g_TCPSlot->GetAuthenticationFailed());
+}
+
+TEST_F(TRelayTest, WritesReadsAndCountsThroughTheModule) {
+  OpenSlot();
+  ASSERT_TRUE(WaitForLogin());
+  uint32_t l_Error = 0;
+  ASSERT_TRUE(g_TCPSlot->WriteValue("GATE:EREP.SU", QStringLiteral("Főkapu nyitva"), l_Error, false));
+  EXPECT_EQ(m_Module->Setting("GATE:EREP.SU"), QStringLiteral("Főkapu nyitva"));
+  QString l_Value;
+  ASSERT_TRUE(g_TCPSlot->ReadValue("GATE:EREP.SU", false, l_Error, l_Value));
+  EXPECT_EQ(l_Value, QStringLiteral("Főkapu nyitva"));
+
+  // A bare acknowledgement arrives as "CMOK" and counts as success.
+  ASSERT_TRUE(g_TCPSlot->WriteRecord("LCK", "", "", false, true, l_Error));
+  EXPECT_TRUE(m_Module->IsLocked());
+  EXPECT_EQ(l_Error, 0u);
+  ASSERT_TRUE(g_TCPSlot->WriteRecord("UNLCK", "", "", false, true, l_Error));
+
+  QStringList l_Lines;
+  ASSERT_TRUE(g_TCPSlot->ReadRecords(Window(0), false, l_Error, l_Lines));
+  const QStringList l_Stored = m_Module->RecordLines("USER");
+  EXPECT_EQ(l_Lines, l_Stored.mid(0, 3));
+  ASSERT_TRUE(g_TCPSlot->ReadRecords(Window(9), false, l_Error, l_Lines));
+  EXPECT_EQ(l_Lines, l_Stored.mid(9, 1));
+}
+
+TEST_F(TRelayTest, ErrorReplyIsRepeatedOnceThenTheConnectionIsRebuilt) {
+  OpenSlot();
+  ASSERT_TRUE(WaitForLogin());
+  const int l_Connections = m_Server.AcceptedConnections();
+  uint32_t l_Error = 0;
+  QString l_Value;
+  EXPECT_FALSE(g_TCPSlot->ReadValue("NOSUCH:KEY", false, l_Error, l_Value));
+  EXPECT_EQ(l_Error, static_cast<uint32_t>(seUnknownKey));
+  EXPECT_EQ(ReceivedCount("CMPROP => NOSUCH:KEY?"), 2);
+  EXPECT_FALSE(g_TCPSlot->GetIsAuthenticated());
+  ASSERT_TRUE(WaitForLogin());
+  EXPECT_EQ(m_Server.AcceptedConnections(), l_Connections + 1);
+  EXPECT_TRUE(g_TCPSlot->ReadValue("GATE:UID", false, l_Error, l_Value));
+  EXPECT_EQ(m_Server.CommandsBeforeLogin(), 0);
+}
+
+TEST_F(TRelayTest, UnreadableCountFailsWithoutRepetition) {
+  OpenSlot();
+  ASSERT_TRUE(WaitForLogin());
+  uint16_t l_Count = 7;
+  // The module answers a known key, whose value is no count.
+  EXPECT_FALSE(g_TCPSlot->GetRecordCount("NOSUCH", false, l_Count));
+  EXPECT_EQ(l_Count, 0);
+  EXPECT_EQ(ReceivedCount("CMTAB => NOSUCH"), 2);  // an error reply is repeated
+  ASSERT_TRUE(WaitForLogin());
+  EXPECT_FALSE(g_TCPSlot->GetRecordCount("USER>x", false, l_Count));
+}
+
+TEST_F(TRelayTest, WriteWithoutTimeOutSucceedsWhenNoReplyComes) {
+  OpenSlot();
+  ASSERT_TRUE(WaitForLogin());
+  m_Server.Faults().SwallowReplies = 1;
+  uint32_t l_Error = 0;
+  auto l_Write = std::async(std::launch::async, [&] { return g_TCPSlot->WriteRecord("LCK", "", "", false, false, l_Error); });
+  ASSERT_TRUE(WaitFor([&] { return ReceivedCount("CMVN => LCK") == 1; }));
+  EXPECT_EQ(l_Write.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+  TClock::Advance(TTCPClient::ReplyTimeoutMs);
+  EXPECT_TRUE(l_Write.get());
+  EXPECT_EQ(ReceivedCount("CMVN => LCK"), 1);
+}
+
+TEST_F(TRelayTest, WriteWithTimeOutFailsTwiceWithoutReply) {
+  OpenSlot();
+  ASSERT_TRUE(WaitForLogin());
+  m_Server.Faults().SwallowReplies = 2;
+  uint32_t l_Error = 0;
+  auto l_Write = std::async(std::launch::async, [&] { return g_TCPSlot->WriteRecord("LCK", "", "", false, true, l_Error); });
+  for (int l_Attempt = 1; l_Attempt <= 2; ++l_Attempt) {
+    ASSERT_TRUE(WaitFor([&] { return ReceivedCount("CMVN => LCK") == l_Attempt; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    TClock::Advance(TTCPClient::ReplyTimeoutMs);
+  }
+  EXPECT_FALSE(l_Write.get());
+  EXPECT_FALSE(g_TCPSlot->GetIsAuthenticated());
+}
+
+TEST_F(TRelayTest, ModuleErrorOnRecordWriteFailsAfterTwoRequests) {
+  OpenSlot();
+  ASSERT_TRUE(WaitForLogin());
+  uint32_t l_Error = 0;
+  EXPECT_FALSE(g_TCPSlot->WriteRecord("XYZ.ADD:<name=a>", "USER", "name", false, false, l_Error));
+  EXPECT_NE(l_Error, 0u);
+  EXPECT_EQ(ReceivedCount("CMVN => XYZ.ADD"), 2);
+}
+
+TEST_F(TRelayTest, SessionIdentifierIsOfferedAgainAfterReconnection) {
+  OpenSlot();
+  ASSERT_TRUE(WaitForLogin());
+  const QString l_Sid = g_TCPClient->GetSID();
+  ASSERT_EQ(l_Sid.size(), 8);
+  ASSERT_NE(l_Sid, "00000000");
+  m_Server.DropAllConnections();
+  ASSERT_TRUE(WaitFor([] { return !g_TCPSlot->GetIsAuthenticated(); }));
+  ASSERT_TRUE(WaitForLogin());
+  const QStringList l_Offered = m_Server.OfferedSessionIds();
+  ASSERT_EQ(l_Offered.size(), 2);
+  EXPECT_EQ(l_Offered[0], "00000000");
+  EXPECT_EQ(l_Offered[1], l_Sid);
+  EXPECT_EQ(g_TCPClient->GetSID(), l_Sid);
+}
+
+TEST_F(TRelayTest, DropDuringRecordReadIsRebuiltAndTheNextReadWaitsForTheLogin) {
+  OpenSlot();
+  ASSERT_TRUE(WaitForLogin());
+  m_Server.DropWhenReceived("USER::");
+  uint32_t l_Error = 0;
+  QStringList l_Lines;
+  // The repetition fails at once unless the new login was quicker; either way no wrong
+  // lines come back.
+  if (g_TCPSlot->ReadRecords(Window(3), false, l_Error, l_Lines)) {
+    EXPECT_EQ(l_Lines, m_Module->RecordLines("USER").mid(3, 3));
+  }
+  ASSERT_TRUE(WaitForLogin());
+  EXPECT_EQ(m_Server.AcceptedConnections(), 2);
+  ASSERT_TRUE(g_TCPSlot->ReadRecords(Window(3), false, l_Error, l_Lines));
+  EXPECT_EQ(l_Lines, m_Module->RecordLines("USER").mid(3, 3));
+  // Nothing reached the command channel of the new connection before its login ended.
+  EXPECT_EQ(m_Server.CommandsBeforeLogin(), 0);
+}
+
+TEST_F(TRelayTest, SplitSegmentsAndNoiseBetweenLinesStillGiveWholeReplies) {
+  m_Server.Faults().SplitLines = true;
+  m_Server.Faults().GarbageBetweenLines = true;
+  OpenSlot();
+  ASSERT_TRUE(WaitForLogin());
+  uint32_t l_Error = 0;
+  QStringList l_Lines;
+  ASSERT_TRUE(g_TCPSlot->ReadRecords(Window(0), false, l_Error, l_Lines));
+  EXPECT_EQ(l_Lines, m_Module->RecordLines("USER").mid(0, 3));
+}
+
+TEST_F(TRelayTest, KeepAliveGoesOutAfterAMinuteWithoutTraffic) {
+  OpenSlot();
+  ASSERT_TRUE(WaitForLogin());
+  EXPECT_EQ(m_Server.PingCount(), 0);
+  TClock::Advance(TTCPClient::PingPeriodMs - 5000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  EXPECT_EQ(m_Server.PingCount(), 0);
+  TClock::Advance(6000);
+  ASSERT_TRUE(WaitFor([&] { return m_Server.PingCount() == 1; }));
+  // The answer is not queued: the next request gets its own reply.
+  uint32_t l_Error = 0;
+  QString l_Value;
+  ASSERT_TRUE(g_TCPSlot->ReadValue("GATE:UID", false, l_Error, l_Value));
+  EXPECT_EQ(l_Value, g_DeviceId);
+  EXPECT_EQ(m_Server.ReceivedLines().filter("SRPING=90").size(), 1);
+}
+
+TEST_F(TRelayTest, LostModuleResetsTheConnectionUntilItIsBack) {
+  OpenSlot();
+  ASSERT_TRUE(WaitForLogin());
+  m_Server.SetModuleOnline(g_DeviceId, false);
+  ASSERT_TRUE(WaitFor([] { return !g_TCPSlot->GetIsAuthenticated(); }));
+  TClock::Advance(TTCPClient::ReconnectSpacingMs);
+  ASSERT_TRUE(WaitFor([&] { return ReceivedCount("SROPENECHO=CM") >= 2; }));
+  EXPECT_FALSE(g_TCPSlot->GetIsAuthenticated());
+  m_Server.SetModuleOnline(g_DeviceId, true);
+  ASSERT_TRUE(WaitForLogin());
+  EXPECT_FALSE(g_TCPSlot->GetAuthenticationFailed());
+}
+
+TEST_F(TRelayTest, StatusLinesArriveOnTheStatusQueue) {
+  OpenSlot();
+  ASSERT_TRUE(WaitForLogin());
+  QString l_Line;
+  EXPECT_FALSE(g_TCPSlot->ReadStatus(l_Line));
+  g_TCPSlot->GetDeviceStatus();
+  ASSERT_TRUE(WaitFor([&] { return g_TCPSlot->ReadStatus(l_Line); }));
+  EXPECT_TRUE(l_Line.startsWith("ST{"));
+  EXPECT_TRUE(l_Line.contains("}{"));
+  EXPECT_EQ(m_Server.ReceivedLines().last(), "STGETSTATUS");
+}
+
+TEST_F(TRelayTest, NotConnectedRequestsFailAtOnce) {
+  uint32_t l_Error = 5;
+  QString l_Value;
+  EXPECT_FALSE(g_TCPSlot->ReadValue("GATE:UID", false, l_Error, l_Value));
+  EXPECT_EQ(l_Error, 5u);
+  uint16_t l_Count = 3;
+  EXPECT_FALSE(g_TCPSlot->GetRecordCount("USER", false, l_Count));
+  EXPECT_EQ(g_TCPSlot->GetAuthenticationLevel(), 0);
+  EXPECT_EQ(g_TCPSlot->GetCasueOfAuthenticationFailed(), -1);
+  EXPECT_TRUE(m_Server.ReceivedLines().isEmpty());
+}
+
+struct TBuildCase {
+  const char* Reply;
+  QStringList Lines;
+};
+
+class BuildReadRecordsResult : public ::testing::TestWithParam<TBuildCase> {};
+
+TEST_P(BuildReadRecordsResult, CutsTheWindowReply) {
+  QStringList l_Values;
+  EXPECT_TRUE(TTCPSlot::BuildReadRecordsResult(QString::fromUtf8(GetParam().Reply), l_Values));
+  EXPECT_EQ(l_Values, GetParam().Lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BuildReadRecordsResult,
+    ::testing::Values(TBuildCase{"CM<0><Anna>\r\n<1><Béla>", {"<0><Anna>", "<1><Béla>"}},
+                      TBuildCase{"CM<0><Anna>\r\n<1><Béla>\r\n", {"<0><Anna>", "<1><Béla>"}},
+                      TBuildCase{"CM<0><Anna>\r\nab\r\n<1><B>", {"<0><Anna>", "<1><B>"}},
+                      TBuildCase{"", {""}}, TBuildCase{"CM", {}}));
