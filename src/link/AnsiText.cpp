@@ -6,7 +6,8 @@
 
 namespace {
 // The code page is fixed, so glibc's converter is asked once per byte value and the
-// answers are kept; lookups are then lock-free and cannot fail.
+// answers are kept; lookups are then lock-free and cannot fail. A byte the converter
+// does not know (the five the code page leaves undefined) keeps its own code.
 struct TCodePage {
   std::array<char16_t, 256> ToUnicode{};
   QHash<char16_t, char> FromUnicode;
