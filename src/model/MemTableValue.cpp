@@ -162,6 +162,9 @@ bool MemValueFromVariant(TFieldType _Type, int _Size, const QVariant& _Value, TM
       else
         return false;
       l_Text = CutText(l_Text, _Size);
+      // Texts built by appending carry spare room; a table keeps many of them for
+      // long, so it stores them tight.
+      if (l_Text.capacity() - l_Text.size() > 8) l_Text = QString(l_Text.constData(), l_Text.size());
       if (l_Text.isEmpty()) *_Result = std::monostate{};
       else *_Result = std::move(l_Text);
       return true;
