@@ -1,0 +1,263 @@
+#pragma once
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "model/MemTable.h"
+
+class TLogger;
+
+// What the data module asks of the main window. Until the window sets them they do
+// nothing (and the caption is empty), so the model runs without windows.
+struct TdmMainWindowHooks {
+  std::function<void(bool _Visible)> SetHelpSplitterVisible;
+  std::function<void(bool _Visible)> SetLeftHelpPanelVisible;
+  std::function<QString()> Caption;
+};
+
+// A table as the report engine sees it.
+struct TReportDataSource {
+  QString m_Name;  // "frds..." name used by the report templates
+  TMemTable* m_Table = nullptr;
+};
+
+// The data module: every in-memory table of the program, their event handlers and the
+// operations on them. One instance lives for the whole run (dmMain()); everything here
+// belongs to the user-interface thread.
+//
+// The operations are spread over several files by subject: tables and their fields in
+// MainDMTables.cpp, start-up and reset in MainDM.cpp, the lookups in Lookups.cpp, the
+// localisation rows in Localization.cpp, the program settings in MainDMSettings.cpp.
+class TdmMain {
+public:
+  TdmMain();
+  ~TdmMain();
+  TdmMain(const TdmMain&) = delete;
+  TdmMain& operator=(const TdmMain&) = delete;
+
+  // ---- Module tables
+  TMemTable mdUser{QStringLiteral("mdUser")};
+  TMemTable mdAppids{QStringLiteral("mdAppids")};
+  TMemTable mdShemas{QStringLiteral("mdShemas")};
+  TMemTable mdGlobalShemas{QStringLiteral("mdGlobalShemas")};
+  TMemTable mdEventLog{QStringLiteral("mdEventLog")};
+  TMemTable mdLocalization{QStringLiteral("mdLocalization")};
+  TMemTable mdDeviceSettings{QStringLiteral("mdDeviceSettings")};
+  TMemTable mdDeviceStatus{QStringLiteral("mdDeviceStatus")};
+
+  // ---- Program-state tables
+  TMemTable mdSettings{QStringLiteral("mdSettings")};
+  TMemTable mdSystemLog{QStringLiteral("mdSystemLog")};
+  TMemTable mdAttachParameters{QStringLiteral("mdAttachParameters")};
+  TMemTable mdSimIdentifiers{QStringLiteral("mdSimIdentifiers")};
+  TMemTable mdEmailAddresses{QStringLiteral("mdEmailAddresses")};
+  TMemTable mdPrintHolidays{QStringLiteral("mdPrintHolidays")};
+  TMemTable mdMoreHelpFiles{QStringLiteral("mdMoreHelpFiles")};
+  TMemTable mdLanguages{QStringLiteral("mdLanguages")};
+
+  // ---- Lookup tables
+  TMemTable mdControlModes{QStringLiteral("mdControlModes")};
+  TMemTable mdWeekDays{QStringLiteral("mdWeekDays")};
+  TMemTable mdStartDay{QStringLiteral("mdStartDay")};
+  TMemTable mdUserRole{QStringLiteral("mdUserRole")};
+  TMemTable mdOVRTypes{QStringLiteral("mdOVRTypes")};
+  TMemTable mdGlobalOVRTypes{QStringLiteral("mdGlobalOVRTypes")};
+  TMemTable mdEventType{QStringLiteral("mdEventType")};
+  TMemTable mdConnection{QStringLiteral("mdConnection")};
+  TMemTable mdDateFormat{QStringLiteral("mdDateFormat")};
+  TMemTable mdAlarmModes{QStringLiteral("mdAlarmModes")};
+  TMemTable mdSmtpModes{QStringLiteral("mdSmtpModes")};
+  TMemTable mdReportTypes{QStringLiteral("mdReportTypes")};
+  TMemTable mdReportPeriod{QStringLiteral("mdReportPeriod")};
+  TMemTable mdGsmMode{QStringLiteral("mdGsmMode")};
+  TMemTable mdCamMode{QStringLiteral("mdCamMode")};
+  TMemTable mdTimeZones{QStringLiteral("mdTimeZones")};
+  TMemTable mdLocalizationGroups{QStringLiteral("mdLocalizationGroups")};
+  TMemTable mdPushLanguages{QStringLiteral("mdPushLanguages")};
+
+  // Every table, in declaration order; TableByName is null for an unknown name.
+  std::vector<TMemTable*> Tables();
+  TMemTable* TableByName(const QString& _Name);
+  // The tables the report engine binds, under their template names.
+  std::vector<TReportDataSource> ReportDataSources();
+  // Tables whose grids and editors never change them.
+  static bool HasReadOnlyViews(const QString& _TableName);
+
+  // Field labels are translatable: each field's built-in (Hungarian) label is kept in
+  // the table definitions. LocalizeFieldLabels sets every label from _Labels, keyed
+  // "<table>.<field>", falling back to the built-in label for keys it lacks.
+  static QString DefaultFieldLabel(const QString& _TableName, const QString& _FieldName);
+  void LocalizeFieldLabels(const QHash<QString, QString>& _Labels);
+
+  // ---- Life cycle
+  void DataModuleCreate();
+  void ResetDatasets(bool _Forced);
+  void DataModuleDestroy();
+
+  // ---- Properties
+  int ActualEvent() const { return m_ActualEvent; }
+  void SetActualEvent(int _Value) { m_ActualEvent = _Value; }
+  bool UserCanScroll() const { return m_UserCanScroll; }
+  void SetUserCanScroll(bool _Value) { m_UserCanScroll = _Value; }
+  bool DeviceSettingsCanScroll() const { return m_DeviceSettingsCanScroll; }
+  void SetDeviceSettingsCanScroll(bool _Value) { m_DeviceSettingsCanScroll = _Value; }
+  bool EventLogCanScroll() const { return m_EventLogCanScroll; }
+  void SetEventLogCanScroll(bool _Value) { m_EventLogCanScroll = _Value; }
+  bool Resetable() const { return m_Resetable; }
+  void SetResetable(bool _Value) { m_Resetable = _Value; }
+  bool CanGetHelp() const { return m_CanGetHelp; }
+  void SetCanGetHelp(bool _Value) { m_CanGetHelp = _Value; }
+  TdmMainWindowHooks& WindowHooks() { return m_WindowHooks; }
+
+  // ---- Lookup tables (Lookups.cpp)
+  void InitControlModes();
+  void InitGsmModes();
+  void InitAlarmModes();
+  void InitCameraMode();
+  void InitWeekDays();  // mdWeekDays and mdStartDay
+  void InitUserRoles();
+  void InitOVRTypes();
+  void InitGlobalOVRTypes();
+  void InitPushLanguages();
+  void InitReportPeriod();
+  void InitReportTypes();
+  void InitDateFormat();
+  void InitSmtpModes();
+  void InitConnection();
+  void InitLocalizationGroups();
+  void InitTimeZones();
+  void InitEventType();
+  void LocalizeLookups();
+  void FilterAlarmModes(bool _Filter);
+  QString GetAlertModeCaption(int _Id);
+
+  // ---- Localisation rows (Localization.cpp)
+  void InitLocalization();
+
+  // ---- Installer settings and status rows
+  void InitDeviceSettings();
+  void InitDeviceStatus();
+
+  // ---- Program settings (MainDMSettings.cpp)
+  void InitSettings();
+  void SaveSettingValue(const QString& _Section, const QString& _Key, const QString& _Value);
+  QString LoadSettingValue(const QString& _Section, const QString& _Key, const QString& _Default);
+  void InitSimIdentifiers();
+  void SaveSimIdentifiers();
+  void AppendNewSimIdentifier(const QString& _SimIdentifier);
+  void InitEmailAddresses();
+  void AddEmailAddress(const QString& _Text);
+  void SetLevel();
+  void LoadHelp(const QString& _Id, bool _Reload);
+  void SetUsedReportTypes();
+  void SetAttachParametersMessage(const QString& _Message);
+  void CreateSlots();
+
+  // Thin record wrappers on the current row of their table (MainDMSettings.cpp).
+  void AppendShema();
+  void AppendGlobalShema();
+  void AppendUser();
+  void AppendAppIs();
+  void WriteShema();
+  void WriteGlobalShema();
+  void WriteUser();
+  void WriteAppId();
+  void WriteLocalization();
+  void CancelShemaOperation(bool _Delete);
+  void CancelGlobalShemaOperation(bool _Delete);
+  void CancelUserOperation(bool _Delete);
+  void CancelAppidOperation(bool _Delete);
+  void CancelLoclaization(bool _Delete);
+  void DeleteShema();
+  void DeleteGlobalShema();
+  void DeleteUser();
+  void DeleteAppids();
+
+  // ---- Holidays
+  void ClearHolidays();
+
+private:
+  void DefineTables();
+  void AttachHandlers();
+  void InstallLinkHooks();
+  void RemoveLinkHooks();
+
+  // ---- Event handlers, attached to their tables by AttachHandlers.
+  // Users and app IDs.
+  void mdUserNewRecord(TMemTable& _DataSet);
+  void mdUserAfterScroll(TMemTable& _DataSet);
+  void mdUserOVR_TYPEChange(TMemField _Sender);
+  void mdAppidsNewRecord(TMemTable& _DataSet);
+  bool mdAppidsFilterRecord(TMemTable& _DataSet);
+  // Schemas.
+  void mdShemasNewRecord(TMemTable& _DataSet);
+  bool mdShemasBeforePost(TMemTable& _DataSet);
+  void mdGlobalShemasNewRecord(TMemTable& _DataSet);
+  bool mdGlobalShemasBeforePost(TMemTable& _DataSet);
+  // Event log, localisation, system log.
+  void mdEventLogAfterScroll(TMemTable& _DataSet);
+  void mdLocalizationNewRecord(TMemTable& _DataSet);
+  void mdSystemLogNewRecord(TMemTable& _DataSet);
+  void mdSystemLogAfterPost(TMemTable& _DataSet);
+  // Installer settings.
+  void mdDeviceSettingsAfterScroll(TMemTable& _DataSet);
+  void mdDeviceSettingsCalcFields(TMemTable& _DataSet);
+  void mdDeviceSettingsCONTROL_MODEChange(TMemField _Sender);
+  void mdDeviceSettingsGSM_MODEChange(TMemField _Sender);
+  void mdDeviceSettingsOVR_TYPEChange(TMemField _Sender);
+  void mdDeviceSettingsTEST_SMSChange(TMemField _Sender);  // e-mail address and phone number
+  void mdDeviceSettingsDATE_FORMATChange(TMemField _Sender);
+  void mdDeviceSettingsPUSH_LANGUAGESChange(TMemField _Sender);
+  void mdDeviceSettingsPlainChange(TMemField _Sender);  // SMTP_PASSWORD, SIM_PIN, CAM1, CAM2
+  void mdDeviceSettingsCodedChange(TMemField _Sender);  // their coded twins
+  void mdDeviceSettingsTIME_ZONEChange(TMemField _Sender);
+  // Device status.
+  void mdDeviceStatusNewRecord(TMemTable& _DataSet);
+  void mdDeviceStatusDEVICE_IDChange(TMemField _Sender);
+  void mdDeviceStatusINChange(TMemField _Sender);  // IN1S..IN4S and IN1D..IN4D
+  // Program settings.
+  void mdSettingsSKINChange(TMemField _Sender);
+  void mdSettingsLOCALE_IDChange(TMemField _Sender);
+  void mdSettingsHIDE_HELPChange(TMemField _Sender);
+  void mdSettingsCONNECTION_IPChange(TMemField _Sender);
+  void mdSettingsCONNECTION_PORTChange(TMemField _Sender);
+  void mdSettingsCONNECTION_DEVICEChange(TMemField _Sender);
+  void mdSettingsCONNECTION_DEVICE_NAMEChange(TMemField _Sender);
+  void mdSettingsBACKUP_WORK_DIRECTORYChange(TMemField _Sender);
+  void mdSettingsCONNECTEDChange(TMemField _Sender);
+  void mdSettingsCONNECTION_MODEChange(TMemField _Sender);
+  void mdSettingsLOG_SYSTEM_EVENTChange(TMemField _Sender);
+  void mdSimIdentifiersAfterPost(TMemTable& _DataSet);
+  void mdSimIdentifiersAfterDelete(TMemTable& _DataSet);
+  // Lookups.
+  bool mdAlarmModesFilterRecord(TMemTable& _DataSet);
+
+  // ---- Module-level members
+  int m_ShemaId = 0;
+  int m_GlobalShemaId = 0;
+  int m_SystemLogId = 0;
+  int m_HolidayID = 0;
+  int m_ActualEvent = 0;
+  int m_LastConnectionMode = 1;
+  bool m_UserCanScroll = false;
+  bool m_DeviceSettingsCanScroll = false;
+  bool m_EventLogCanScroll = false;
+  bool m_Resetable = false;
+  bool m_Connected = false;
+  bool m_OnConnectionStateChange = false;
+  bool m_OnReconnectHIDIfRequired = false;
+  bool m_OnRefreshSystemLogPeriod = true;
+  bool m_OnConnectionDeviceChange = false;
+  bool m_OnEncrypting = false;
+  std::unique_ptr<TLogger> m_SystemLogLogger;
+  QString m_LastHelpKey;
+  bool m_CanGetHelp = true;
+
+  TdmMainWindowHooks m_WindowHooks;
+  bool m_Created = false;
+};
+
+// The program's data module; null before one is constructed and after it is gone.
+TdmMain* dmMain();
