@@ -64,7 +64,8 @@ protected:
   static bool WaitForLogin() {
     return WaitFor([] {
       if (g_TCPSlot->GetIsAuthenticated()) return true;
-      TClock::Advance(TTCPClient::ReconnectSpacingMs);
+      // Only the reconnection spacing is skipped, never a reply wait of the login.
+      if (!g_TCPClient->GetIsConnected()) TClock::Advance(TTCPClient::ReconnectSpacingMs);
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       return false;
     });
