@@ -8,6 +8,11 @@
 #include "link/TCPClient.h"
 #include "link/TCPSlot.h"
 
+namespace {
+// A module connection over the Internet is open: queries go through its slot.
+bool ModuleConnectionOpen() { return g_TCPSlot && g_TCPSlot->GetIsOpened() && g_TCPSlot->GetIsConnected(); }
+}  // namespace
+
 TTCPServerCommunication::TTCPServerCommunication(const QString& _Server, quint16 _Port) : m_Server(_Server), m_Port(_Port) {}
 
 TTCPServerCommunication::~TTCPServerCommunication() {
@@ -38,7 +43,7 @@ bool TTCPServerCommunication::Query(const QString& _Query, QString& _Reply) {
       std::lock_guard l_Lock(m_CriticalSection);
       m_Current = l_Parameters;
     }
-    if ((!g_TCPSlot || !g_TCPSlot->GetIsConnected()) && g_TCPClient)
+    if (!ModuleConnectionOpen() && g_TCPClient)
       g_TCPClient->Open(m_Server, m_Port, false, QString(), QString());
     m_Thread = std::thread([l_Parameters] { RequestThread(l_Parameters); });
     for (;;) {
@@ -65,7 +70,7 @@ void TTCPServerCommunication::RequestThread(const std::shared_ptr<TQueryThreadPa
   QString l_Value;
   int l_ErrorCode = 0;
   const std::atomic<bool>* l_Cancel = &_Parameters->Canceled;
-  if (g_TCPSlot && g_TCPSlot->GetIsConnected()) {
+  if (ModuleConnectionOpen()) {
     uint32_t l_Code = 0;
     l_Success = g_TCPSlot->Read(_Parameters->Query, false, l_Code, l_Value, l_Cancel);
     l_ErrorCode = static_cast<int>(l_Code);
