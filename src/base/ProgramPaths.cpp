@@ -10,6 +10,7 @@ namespace TProgramPaths {
 namespace {
 // The desktop program's file name, for code running without an application object.
 constexpr const char* c_DefaultProgramName = "VarnokPro";
+constexpr const char* c_DataFolder = "Resources/Data";
 
 QString Join(const QString& _Folder, const QString& _Relative) {
   return QDir::cleanPath(_Folder + QLatin1Char('/') + _Relative);
@@ -34,15 +35,16 @@ TPlaces Resolve(const QString& _Home, const QString& _ExecutableFolder) {
   TPlaces l_Places;
   if (!_Home.isEmpty()) {
     const QString l_Home = QDir::cleanPath(QDir(_Home).absolutePath());
-    l_Places = {plHome, l_Home, l_Home, l_Home};
+    l_Places = {plHome, l_Home, l_Home, l_Home, Join(l_Home, QLatin1String(c_DataFolder))};
   } else if (QFileInfo(Join(_ExecutableFolder, QStringLiteral("Resources"))).isDir()) {
     const QString l_Folder = QDir::cleanPath(_ExecutableFolder);
-    l_Places = {plPortable, l_Folder, l_Folder, l_Folder};
+    l_Places = {plPortable, l_Folder, l_Folder, l_Folder, Join(l_Folder, QLatin1String(c_DataFolder))};
   } else {
     l_Places.Layout = plInstalled;
     l_Places.Config = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
     l_Places.Data = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     l_Places.Resources = InstalledShareFolder(_ExecutableFolder);
+    l_Places.UserData = Join(l_Places.Data, QStringLiteral("Data"));
   }
   return l_Places;
 }
@@ -69,7 +71,8 @@ QString DebugLogsFolder() { return Join(Current().Data, QStringLiteral("Logs/Deb
 QString BackupsFolder() { return Join(Current().Data, QStringLiteral("Backups")); }
 QString ResourcesFolder() { return Join(Current().Resources, QStringLiteral("Resources")); }
 QString ResourceFile(const QString& _RelativePath) { return Join(ResourcesFolder(), _RelativePath); }
-QString DataFile(const QString& _Name) { return Join(ResourcesFolder(), QStringLiteral("Data/") + _Name); }
+QString DataFile(const QString& _Name) { return Join(Join(Current().Resources, QLatin1String(c_DataFolder)), _Name); }
+QString UserDataFile(const QString& _Name) { return Join(Current().UserData, _Name); }
 QString ReportTemplatesFolder() { return Join(ResourcesFolder(), QStringLiteral("ReportTemplates")); }
 QString LocalizationFolder() { return Join(Current().Resources, QStringLiteral("Localization")); }
 QString HelpFolder(int _LocaleId) { return Join(LocalizationFolder(), QString::number(_LocaleId)); }

@@ -9,8 +9,9 @@
 // 2. the executable's own folder when it holds "Resources" (the portable layout the
 //    build produces): everything beside the program;
 // 3. otherwise an installed copy: settings and grid layouts in the user's config
-//    folder, logs and backups in the user's data folder, and the shipped files in the
-//    installation's share folder ("<prefix>/share/varnok-pro").
+//    folder, logs, backups and the data files the program rewrites in the user's data
+//    folder, and the shipped files in the installation's share folder
+//    ("<prefix>/share/varnok-pro").
 enum TProgramLayout { plHome, plPortable, plInstalled };
 
 namespace TProgramPaths {
@@ -23,6 +24,7 @@ struct TPlaces {
   QString Config;     // the settings file and "Settings"
   QString Data;       // "Logs" and "Backups"
   QString Resources;  // read-only: "Resources" and "Localization"
+  QString UserData;   // data files the program rewrites (beside the shipped ones when it may)
 };
 
 // The resolution itself, from a VARNOK_HOME value (empty: unset) and the executable's
@@ -43,8 +45,11 @@ QString BackupsFolder();          // "Backups": default folder of backup archive
 QString ResourcesFolder();        // "Resources"
 // A file below "Resources", e.g. "Images/Error.png" or "Logos/Report.png".
 QString ResourceFile(const QString& _RelativePath);
-// A data file in "Resources/Data", e.g. "TimeZones.dat".
+// A shipped, read-only data file in "Resources/Data", e.g. "TimeZones.dat".
 QString DataFile(const QString& _Name);
+// A data file the program rewrites, e.g. "SimIdentifiers.dat": in "Resources/Data"
+// beside the program, in the user's data folder for an installed copy.
+QString UserDataFile(const QString& _Name);
 QString ReportTemplatesFolder();  // "Resources/ReportTemplates"
 QString LocalizationFolder();     // "Localization": translation files
 // "Localization/<language id>": the help texts of one language.

@@ -54,6 +54,7 @@ TEST(ProgramPathsTest, HomeVariableWinsOverPortableFolder) {
   EXPECT_EQ(l_Places.Config, Clean(l_Home.Path()));
   EXPECT_EQ(l_Places.Data, Clean(l_Home.Path()));
   EXPECT_EQ(l_Places.Resources, Clean(l_Home.Path()));
+  EXPECT_EQ(l_Places.UserData, Clean(l_Home.Path()) + "/Resources/Data");
 }
 
 TEST(ProgramPathsTest, ExecutableFolderWithResourcesIsPortable) {
@@ -64,6 +65,7 @@ TEST(ProgramPathsTest, ExecutableFolderWithResourcesIsPortable) {
   EXPECT_EQ(l_Places.Config, Clean(l_Exe.Path()));
   EXPECT_EQ(l_Places.Data, Clean(l_Exe.Path()));
   EXPECT_EQ(l_Places.Resources, Clean(l_Exe.Path()));
+  EXPECT_EQ(l_Places.UserData, Clean(l_Exe.Path()) + "/Resources/Data");
 }
 
 TEST(ProgramPathsTest, InstalledCopyUsesUserFoldersAndShareFolder) {
@@ -80,6 +82,8 @@ TEST(ProgramPathsTest, InstalledCopyUsesUserFoldersAndShareFolder) {
   EXPECT_EQ(l_Places.Config, Clean(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)));
   EXPECT_EQ(l_Places.Data, Clean(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
   EXPECT_EQ(l_Places.Resources, Clean(l_Prefix.File("share/varnok-pro")));
+  // The shipped files may be read-only; what the program rewrites goes to the user.
+  EXPECT_EQ(l_Places.UserData, l_Places.Data + "/Data");
   EXPECT_NE(l_Places.Config, l_Places.Resources);
 }
 
@@ -101,7 +105,9 @@ TEST(ProgramPathsTest, EveryPlaceLiesBelowTheHomeFolder) {
       {"backups", TProgramPaths::BackupsFolder, "Backups"},
       {"resources", TProgramPaths::ResourcesFolder, "Resources"},
       {"picture", [] { return TProgramPaths::ResourceFile("Logos/Report.png"); }, "Resources/Logos/Report.png"},
-      {"data file", [] { return TProgramPaths::DataFile("SimIdentifiers.dat"); }, "Resources/Data/SimIdentifiers.dat"},
+      {"data file", [] { return TProgramPaths::DataFile("TimeZones.dat"); }, "Resources/Data/TimeZones.dat"},
+      {"user data file", [] { return TProgramPaths::UserDataFile("SimIdentifiers.dat"); },
+       "Resources/Data/SimIdentifiers.dat"},
       {"report templates", TProgramPaths::ReportTemplatesFolder, "Resources/ReportTemplates"},
       {"translations", TProgramPaths::LocalizationFolder, "Localization"},
       {"help texts", [] { return TProgramPaths::HelpFolder(1038); }, "Localization/1038"},
