@@ -1,5 +1,6 @@
 #include "link/HIDSlot.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "files/Logger.h"
@@ -101,6 +102,7 @@ bool THIDSlot::CheckIncomingData(uint8_t _Byte) {
   m_ExpectedCounter = l_Next;
   if (!l_InSequence) {
     m_Buffer.clear();
+    m_Searched = 0;
     m_Broken = true;
     Log(ltWarning, "CheckIncomingData #" + m_IDText, "frame lost before counter " + QString::number(l_Counter));
   }
@@ -164,8 +166,12 @@ void THIDSlot::CutKeyValuePairs(int& _Count) {
 
 void THIDSlot::CutParenthetical(int& _Count) {
   const QString l_Sender = "RefreshOutBufferParameter #" + m_IDText;
-  const qsizetype l_Error = m_Buffer.indexOf(g_ErrorMarker);
+  // Markers can only start in the bytes not searched yet (less a marker's length), so a
+  // long reply is not searched again from its start for every frame.
+  const qsizetype l_From = std::max<qsizetype>(0, m_Searched - (g_ErrorMarker.size() - 1));
+  const qsizetype l_Error = m_Buffer.indexOf(g_ErrorMarker, l_From);
   if (l_Error >= 0) {
+    m_Searched = l_Error;
     // The error line is cut only once it is complete, so that a code arriving in the next
     // frame is not lost: "(n)" must be closed, or something other than "(" must follow.
     const qsizetype l_After = l_Error + g_ErrorMarker.size();
@@ -183,14 +189,19 @@ void THIDSlot::CutParenthetical(int& _Count) {
     const QString l_Message = "#ERROR#" + QString::number(l_Code) + "#";
     // The rest of the error line is no message of its own.
     m_Buffer.remove(0, l_LineEnd);
+    m_Searched = 0;
     Deliver(l_Message, l_Sender, "Data=" + l_Message);
     ++_Count;
     return;
   }
-  const qsizetype l_Ok = m_Buffer.indexOf(g_OkMarker);
-  if (l_Ok < 0) return;
+  const qsizetype l_Ok = m_Buffer.indexOf(g_OkMarker, l_From);
+  if (l_Ok < 0) {
+    m_Searched = m_Buffer.size();
+    return;
+  }
   const QString l_Message = QString::fromUtf8(m_Buffer.constData(), l_Ok);
   m_Buffer.remove(0, l_Ok + g_OkMarker.size());
+  m_Searched = 0;
   Deliver(l_Message, l_Sender,
           LogEnabled(ltDebug) ? "Data=" + RedactSecrets(l_Message) + ", Buffer=" + RedactSecrets(QString::fromUtf8(m_Buffer))
                               : QString());
@@ -224,6 +235,7 @@ void THIDSlot::ResetStream() {
   m_ExpectedCounter = 0;
   m_Broken = false;
   m_Buffer.clear();
+  m_Searched = 0;
 }
 
 void THIDSlot::ClearOutBuffer() {
@@ -239,6 +251,7 @@ void THIDSlot::ClearOutBuffer() {
         break;
       }
     m_Buffer.clear();
+    m_Searched = 0;
     m_OutBuffer.clear();
   }
   if (LogEnabled(ltDebug)) Log(ltDebug, "ClearOutBuffer #" + m_IDText, "Clear=" + QString::number(l_Count));

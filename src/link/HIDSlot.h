@@ -71,6 +71,8 @@ private:
   // a partial text thrown away by a clear): the next message cut is incomplete and dropped.
   bool m_Broken = false;
   QByteArray m_Buffer;
+  // Bytes of m_Buffer already searched for the reply's end markers (Parenthetical).
+  qsizetype m_Searched = 0;
   std::deque<QString> m_OutBuffer;
   std::atomic<bool> m_OnTerminate{false};
   std::function<void()> m_OnMessage;
