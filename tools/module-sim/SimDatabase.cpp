@@ -354,11 +354,12 @@ void TSimDatabase::ResetLocalization() {
     l_Table.Rows[l_Index++] = TSimRecord{{"key", QString::fromUtf8(l_Text.Key)}, {"val", QString::fromUtf8(l_Text.Text)}};
 }
 
-void TSimDatabase::AddEvent(const TSimRecord& _Event) {
+void TSimDatabase::AddEvent(const TSimRecord& _Event, int _Index) {
   TSimTable& l_Log = *ByName(QStringLiteral("LOG"));
   if (static_cast<int>(l_Log.Rows.size()) >= MaxEvents()) l_Log.Rows.erase(l_Log.Rows.begin());
   // Event numbers only grow, so a full log keeps its order.
-  const int l_Index = l_Log.Rows.empty() ? 0 : l_Log.Rows.rbegin()->first + 1;
+  const int l_Next = l_Log.Rows.empty() ? 0 : l_Log.Rows.rbegin()->first + 1;
+  const int l_Index = std::max(l_Next, _Index);
   TSimRecord l_Event = Defaults(l_Log);
   for (auto l_It = _Event.begin(); l_It != _Event.end(); ++l_It)
     if (l_Log.Fields.contains(l_It.key())) l_Event[l_It.key()] = l_It.value();

@@ -48,8 +48,9 @@ public:
 
   // Restores the 42 localisation texts to the module's own.
   void ResetLocalization();
-  // Appends an event; the oldest entries go when the log is full.
-  void AddEvent(const TSimRecord& _Event);
+  // Appends an event under _Index when that is past the last one (a saved log keeps its
+  // numbers), else under the next number; the oldest entries go when the log is full.
+  void AddEvent(const TSimRecord& _Event, int _Index = -1);
   static int MaxEvents() { return 5000; }
 
 private:

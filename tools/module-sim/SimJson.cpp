@@ -105,7 +105,7 @@ bool TModuleSim::LoadJsonObject(const QJsonObject& _Root, QString* _Error) {
       if (l_Table.Name == QLatin1String("LOG")) {
         for (auto l_It = l_Record.begin(); l_It != l_Record.end(); ++l_It)
           if (!l_Table.Fields.contains(l_It.key())) l_Result = seSyntax;
-        if (l_Result == seNone) l_Database.AddEvent(l_Record);
+        if (l_Result == seNone) l_Database.AddEvent(l_Record, l_Index);
       } else {
         l_Result = l_Database.Add(l_Table, l_Record, l_Index);
       }
