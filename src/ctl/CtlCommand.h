@@ -17,6 +17,7 @@ struct TCtlCommand {
 // The command groups; main() lists them all.
 std::vector<TCtlCommand> DiagnosticCommands();
 std::vector<TCtlCommand> FrameCommands();
+std::vector<TCtlCommand> RelayCommands();
 
 // Output helpers: UTF-8, one line each.
 void PrintLine(const QString& _Text);

@@ -20,7 +20,7 @@ int PrintError(const QString& _Text) {
 namespace {
 std::vector<TCtlCommand> AllCommands() {
   std::vector<TCtlCommand> l_All;
-  for (auto l_Group : {DiagnosticCommands, FrameCommands}) {
+  for (auto l_Group : {DiagnosticCommands, FrameCommands, RelayCommands}) {
     auto l_Commands = l_Group();
     l_All.insert(l_All.end(), l_Commands.begin(), l_Commands.end());
   }
@@ -49,7 +49,12 @@ int main(int argc, char** argv) {
     PrintHelp(l_Commands);
     return ceUsage;
   }
-  const QString l_Name = l_Args.takeFirst();
+  QString l_Name = l_Args.takeFirst();
+  // "--relay=HOST:PORT" is the relay command with its address.
+  if (l_Name.startsWith("--relay=")) {
+    l_Args.prepend(l_Name.mid(8));
+    l_Name = "--relay";
+  }
   if (l_Name == "--help" || l_Name == "-h" || l_Name == "help") {
     PrintHelp(l_Commands);
     return ceSuccess;

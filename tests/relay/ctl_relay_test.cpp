@@ -1,0 +1,104 @@
+#include "RelayFixture.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace {
+struct TRun {
+  int Exit = -1;
+  QStringList Out;
+  QString Err;
+};
+
+class TCtlRelayTest : public TRelayTest {
+protected:
+  TRun Run(const QStringList& _Command, const QString& _Password = QStringLiteral("Kapu-2016"),
+           const QString& _User = QStringLiteral("admin")) {
+    QProcess l_Process;
+    QProcessEnvironment l_Environment = QProcessEnvironment::systemEnvironment();
+    if (_Password.isNull())
+      l_Environment.remove("VARNOK_PASSWORD");
+    else
+      l_Environment.insert("VARNOK_PASSWORD", _Password);
+    l_Process.setProcessEnvironment(l_Environment);
+    // No terminal to prompt on: a missing password must fail, not hang.
+    l_Process.setStandardInputFile(QProcess::nullDevice());
+    const QStringList l_Arguments = QStringList{"--relay", QStringLiteral("127.0.0.1:%1").arg(m_Server.Port()), "--device",
+                                                g_DeviceId, "--user", _User} +
+                                    _Command;
+    l_Process.start(QStringLiteral(VARNOKCTL_PATH), l_Arguments);
+    TRun l_Run;
+    if (!l_Process.waitForFinished(90000)) return l_Run;
+    l_Run.Exit = l_Process.exitCode();
+    l_Run.Out = QString::fromUtf8(l_Process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    l_Run.Err = QString::fromUtf8(l_Process.readAllStandardError());
+    return l_Run;
+  }
+};
+}  // namespace
+
+TEST_F(TCtlRelayTest, ReadsAndWritesAParameter) {
+  TRun l_Run = Run({"get", "GATE:UID"});
+  EXPECT_EQ(l_Run.Exit, 0) << l_Run.Err.toStdString();
+  EXPECT_EQ(l_Run.Out, QStringList{g_DeviceId});
+  l_Run = Run({"set", "GATE:EREP.SU", "Hátsó kapu"});
+  EXPECT_EQ(l_Run.Exit, 0) << l_Run.Err.toStdString();
+  EXPECT_EQ(m_Module->Setting("GATE:EREP.SU"), QStringLiteral("Hátsó kapu"));
+  l_Run = Run({"get", "GATE:EREP.SU"});
+  EXPECT_EQ(l_Run.Out, QStringList{QStringLiteral("Hátsó kapu")});
+}
+
+TEST_F(TCtlRelayTest, CountsAndReadsATableInWindows) {
+  TRun l_Run = Run({"count", "USER"});
+  EXPECT_EQ(l_Run.Exit, 0) << l_Run.Err.toStdString();
+  EXPECT_EQ(l_Run.Out, QStringList{"10"});
+  l_Run = Run({"read", "USER"});
+  EXPECT_EQ(l_Run.Exit, 0) << l_Run.Err.toStdString();
+  EXPECT_EQ(l_Run.Out, m_Module->RecordLines("USER"));
+  // Ten records in windows of three: four window requests.
+  EXPECT_EQ(ReceivedCount("CMUSER::"), 4);
+}
+
+TEST_F(TCtlRelayTest, ExitStatusTellsRefusalFromBadUsage) {
+  struct TCase {
+    QStringList Command;
+    QString Password;
+    QString User;
+    int Exit;
+  };
+  const QString l_NoPassword;
+  for (const TCase& l_Case : {TCase{{"get", "NOSUCH:KEY"}, "Kapu-2016", "admin", 1},
+                              TCase{{"get", "GATE:UID"}, "rossz", "admin", 1},
+                              TCase{{"get", "GATE:UID"}, "csak-nezni", "viewer", 1},
+                              TCase{{"get", "GATE:UID"}, l_NoPassword, "admin", 2},
+                              TCase{{"fly"}, "Kapu-2016", "admin", 2},
+                              TCase{{"get"}, "Kapu-2016", "admin", 2}}) {
+    SCOPED_TRACE(l_Case.Command.join(' ').toStdString() + " as " + l_Case.User.toStdString());
+    const TRun l_Run = Run(l_Case.Command, l_Case.Password, l_Case.User);
+    EXPECT_EQ(l_Run.Exit, l_Case.Exit);
+    EXPECT_FALSE(l_Run.Err.isEmpty());
+    // The password never shows up in what the program prints.
+    if (!l_Case.Password.isEmpty()) {
+      EXPECT_FALSE(l_Run.Err.contains(l_Case.Password));
+    }
+  }
+}
+
+TEST_F(TCtlRelayTest, NoRelayMeansExitTwo) {
+  m_Server.Stop();
+  QProcess l_Process;
+  QProcessEnvironment l_Environment = QProcessEnvironment::systemEnvironment();
+  l_Environment.insert("VARNOK_PASSWORD", "x");
+  l_Process.setProcessEnvironment(l_Environment);
+  l_Process.start(QStringLiteral(VARNOKCTL_PATH), {"--relay=127.0.0.1:1", "--device", g_DeviceId, "--user", "admin", "get", "GATE:UID"});
+  ASSERT_TRUE(l_Process.waitForFinished(90000));
+  EXPECT_EQ(l_Process.exitCode(), 2);
+}
+
+TEST(CtlRelayLine, PrintsTheFramedLineInHex) {
+  QProcess l_Process;
+  l_Process.start(QStringLiteral(VARNOKCTL_PATH), {"relay-line", "SRPING=90"});
+  ASSERT_TRUE(l_Process.waitForFinished(30000));
+  EXPECT_EQ(l_Process.exitCode(), 0);
+  EXPECT_EQ(l_Process.readAllStandardOutput(), QByteArray("1A535250494E473D393044431B\n"));
+}
