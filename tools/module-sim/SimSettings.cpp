@@ -49,7 +49,7 @@ std::vector<TSimKey> MakeKeys() {
       {"GPRS:APN1.PW", vkText, 0, 25, nullptr, ""},
       {"MAIL:SMTP.SEL", vkInteger, 0, 1, nullptr, "0"},
       {"MAIL:SMTP.UAC", vkText, 0, 25, nullptr, ""},
-      {"MAIL:SMTP.UPW", vkText, 0, 50, nullptr, ""},
+      {"MAIL:SMTP.UPW", vkText, 0, 64, nullptr, ""},  // 25 characters coded: two AES blocks in hex
       {"GATE:EREP.MA", vkText, 0, 128, nullptr, ""},
       {"GATE:EREP.TYPE", vkInteger, 0, 15, nullptr, "0"},
       {"GATE:EREP.FR", vkInteger, 0, 1, nullptr, "0"},
