@@ -78,6 +78,14 @@ TEST_F(MemTableModelTest, FollowsEveryKindOfTableChange) {
   m_Table.SetOnFilterRecord([](TMemTable& _Self) { return _Self.FieldByName("AGE").AsInteger() > 30; });
   ASSERT_TRUE(m_Table.SetFiltered(true));
   ExpectMirror(l_Model, m_Table);
+  // Filtered and sorted: a visible row moves past hidden ones.
+  ASSERT_TRUE(m_Table.Locate("NAME", "Misi"));
+  ASSERT_TRUE(m_Table.Edit() && m_Table.FieldByName("NAME").SetAsString("Zsuzsa") && m_Table.Post());
+  EXPECT_EQ(m_Table.RecNo(), m_Table.RecordCount());
+  ExpectMirror(l_Model, m_Table);
+  ASSERT_TRUE(m_Table.Edit() && m_Table.FieldByName("NAME").SetAsString("Bori") && m_Table.Post());
+  EXPECT_EQ(m_Table.RecNo(), 3);  // after Aladár and Bea
+  ExpectMirror(l_Model, m_Table);
   ASSERT_TRUE(m_Table.Locate("NAME", "Dani"));
   ASSERT_TRUE(m_Table.Edit() && m_Table.FieldByName("AGE").SetAsInteger(5) && m_Table.Post());  // now hidden
   ExpectMirror(l_Model, m_Table);
