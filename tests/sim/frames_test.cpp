@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "module-sim/SimFrames.h"
 #include "sim/HostSide.h"
 
@@ -105,4 +107,28 @@ TEST(SimFrames, ReportsNotMarkedAsDataAreIgnored) {
   EXPECT_TRUE(l_Reader.Feed(l_Reports[0].data()).empty());
   l_Reports[0][1] = 0x01;
   EXPECT_EQ(l_Reader.Feed(l_Reports[0].data()).size(), 1u);
+}
+
+TEST(SimFrames, FramesSurviveRandomNoiseBetweenThemAndNoFrameIsInvented) {
+  std::mt19937 l_Random(7);
+  std::vector<uint8_t> l_Stream;
+  QByteArray l_Expected;
+  uint8_t l_Counter = 0;
+  for (int l_Text = 0; l_Text < 200; ++l_Text) {
+    const int l_Noise = static_cast<int>(l_Random() % 40);
+    for (int i = 0; i < l_Noise; ++i) l_Stream.push_back(i % 5 == 0 ? 0x55 : static_cast<uint8_t>(l_Random()));
+    const QByteArray l_Text16 = QByteArray::number(l_Text).rightJustified(16, '.');
+    l_Expected += l_Text16;
+    for (const auto& l_Frame : HostSide::Frames(6, l_Text16, l_Counter)) l_Stream.insert(l_Stream.end(), l_Frame.begin(), l_Frame.end());
+  }
+  SimFrames::TFrameReader l_Reader;
+  QByteArray l_Got;
+  for (size_t l_Pos = 0; l_Pos < l_Stream.size(); l_Pos += 60) {
+    HostSide::TReport l_Report{};
+    l_Report[1] = 1;
+    l_Report[2] = static_cast<uint8_t>(std::min<size_t>(60, l_Stream.size() - l_Pos));
+    std::copy_n(l_Stream.begin() + l_Pos, l_Report[2], l_Report.begin() + 5);
+    for (const auto& l_Frame : l_Reader.Feed(l_Report.data())) l_Got += l_Frame.Data;
+  }
+  EXPECT_EQ(l_Got, l_Expected);
 }

@@ -153,7 +153,9 @@ TEmulatedHIDBackend::TDevice* TEmulatedHIDBackend::Live(int _Index, int _Generat
 }
 
 int TEmulatedHIDBackend::Read(int _Index, int _Generation, uint8_t* _Report, int _TimeoutMs, uint32_t& _ErrorCode) {
-  const auto l_Deadline = _TimeoutMs < 0 ? TSteady::time_point::max() : TSteady::now() + std::chrono::milliseconds(_TimeoutMs);
+  // A negative time-out blocks like a read without one (a day stands in for "forever").
+  const auto l_Deadline = TSteady::now() + (_TimeoutMs < 0 ? std::chrono::milliseconds(std::chrono::hours(24))
+                                                            : std::chrono::milliseconds(_TimeoutMs));
   std::unique_lock l_Lock(m_Mutex);
   for (;;) {
     TDevice* l_Device = Live(_Index, _Generation);
