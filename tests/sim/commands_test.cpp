@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 
 #include "base/Clock.h"
 #include "module-sim/ModuleSim.h"
@@ -532,4 +533,5 @@ TEST(ModuleSimJson, DemoModuleLoads) {
   EXPECT_GE(l_Module.RecordCount("HOL"), 3);
   EXPECT_GE(l_Module.RecordCount("LOG"), 5);
   EXPECT_GE(l_Module.RecordCount("APPIDS"), 1);
+  EXPECT_EQ(l_Module.Section("relay").value("accounts").toArray().size(), 3);
 }
