@@ -1,0 +1,471 @@
+// The program's own settings: the settings file, the identifier book, the e-mail list,
+// the capacity level, the help cache, the report-type flags and the thin record
+// wrappers the dialogs use.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStringList>
+
+#include "base/ProgramPaths.h"
+#include "base/SecuritySettings.h"
+#include "base/UserInterface.h"
+#include "files/Logger.h"
+#include "link/DataTransfer.h"
+#include "model/CommonMethods.h"
+#include "model/MainDM.h"
+#include "model/TextBuffer.h"
+#include "model/Translation.h"
+
+namespace {
+
+const QString c_SimIdentifiersFile = QStringLiteral("SimIdentifiers.dat");
+// Stands for every capacity level other than the 1000-user module.
+const QString c_SmallModuleLevel = QStringLiteral("20");
+constexpr int c_DefaultPort = 2016;
+constexpr int c_LargeModuleUsers = 1000;
+
+// One open of the settings file. QSettings keeps the other sections and keys as they
+// are when it writes one value back.
+class TSettingsFile {
+public:
+  explicit TSettingsFile(const QString& _Path) : m_Settings(_Path, QSettings::IniFormat) {
+    // A folder that refuses the atomic replacement may still hold a writable file.
+    m_Settings.setAtomicSyncRequired(false);
+  }
+
+  // Why the file could not be read; empty when it could.
+  QString ReadError() const { return StatusText(m_Settings.status(), false); }
+
+  QString Text(const QString& _Section, const QString& _Key, const QString& _Default) const {
+    const QVariant l_Value = m_Settings.value(_Section + QLatin1Char('/') + _Key);
+    if (!l_Value.isValid()) return _Default;
+    // An unquoted value with commas comes back as a list; the file meant one text.
+    if (l_Value.typeId() == QMetaType::QStringList) return l_Value.toStringList().join(QLatin1Char(','));
+    return l_Value.toString();
+  }
+
+  int Integer(const QString& _Section, const QString& _Key, int _Default) const {
+    bool l_Ok = false;
+    const int l_Value = Text(_Section, _Key, QString()).trimmed().toInt(&l_Ok);
+    return l_Ok ? l_Value : _Default;
+  }
+
+  bool Flag(const QString& _Section, const QString& _Key) const { return Integer(_Section, _Key, 0) == 1; }
+
+  // Returns why the value could not be stored; empty on success.
+  QString Write(const QString& _Section, const QString& _Key, const QString& _Value) {
+    // Writing over a file we could not read would throw its other sections away.
+    if (const QString l_Error = ReadError(); !l_Error.isEmpty()) return l_Error;
+    m_Settings.setValue(_Section + QLatin1Char('/') + _Key, _Value);
+    m_Settings.sync();
+    return StatusText(m_Settings.status(), true);
+  }
+
+private:
+  QString StatusText(QSettings::Status _Status, bool _Writing) const {
+    switch (_Status) {
+      case QSettings::NoError:
+        return {};
+      case QSettings::AccessError:
+        return (_Writing ? QStringLiteral("Cannot write ") : QStringLiteral("Cannot read ")) + m_Settings.fileName();
+      case QSettings::FormatError:
+        return QStringLiteral("Not a settings file: ") + m_Settings.fileName();
+    }
+    return QStringLiteral("Settings file error: ") + m_Settings.fileName();
+  }
+
+  QSettings m_Settings;
+};
+
+bool SettingsFileExists(const QString& _Path) { return QFileInfo::exists(_Path); }
+
+void ReportSettingsFileFailure(const QString& _Sender, const QString& _Path, const QString& _Reason) {
+  QString l_Text = TextBuffer().Text(QStringLiteral("pnlIniFileWriteError"));
+  l_Text.replace(QStringLiteral("%s"), QDir::toNativeSeparators(QFileInfo(_Path).absoluteFilePath()));
+  UserInterface().ShowMessage(mtError, l_Text);
+  Log(ltError, _Sender, _Reason);
+}
+
+// The shared values of the module and the relay server. Each value is checked by its
+// setter; the values themselves never reach the log.
+void LoadSecuritySettings(const TSettingsFile& _File) {
+  const QString l_Section = QStringLiteral("Security");
+  const struct {
+    const char* Key;
+    bool (*Set)(const QString&);
+  } l_Values[] = {
+      {"CipherKey", TSecuritySettings::SetCipherKeyHex},
+      {"PasswordExtension", TSecuritySettings::SetPasswordExtension},
+      {"AnswerPrefix", TSecuritySettings::SetAnswerPrefix},
+  };
+  for (const auto& l_Value : l_Values) {
+    const QString l_Key = QString::fromLatin1(l_Value.Key);
+    const QString l_Text = _File.Text(l_Section, l_Key, QString());
+    if (l_Text.isEmpty()) continue;
+    if (!l_Value.Set(l_Text))
+      Log(ltWarning, QStringLiteral("InitSettings # Security"),
+          QStringLiteral("%1/%2 has the wrong form; the default stays").arg(l_Section, l_Key));
+  }
+}
+
+QByteArray ReadHelpFile(const QString& _Path) {
+  QFile l_File(_Path);
+  if (!l_File.exists()) return {};
+  if (!l_File.open(QIODevice::ReadOnly)) {
+    Log(ltError, QStringLiteral("LoadHelp # Failed"), _Path + QStringLiteral(": ") + l_File.errorString());
+    return {};
+  }
+  const QByteArray l_Text = l_File.readAll();
+  if (l_File.error() != QFileDevice::NoError)
+    Log(ltError, QStringLiteral("LoadHelp # Failed"), _Path + QStringLiteral(": ") + l_File.errorString());
+  return l_Text;
+}
+
+// Sets a read-only field for the program's own assignment.
+void SetLocked(TMemField _Field, const QByteArray& _Value) {
+  _Field.SetReadOnly(false);
+  if (_Value.isEmpty()) _Field.Clear();
+  else _Field.SetAsBytes(_Value);
+  _Field.SetReadOnly(true);
+}
+
+// Sets the other field of the identifier/label pair from the book, or clears it when the
+// book has no such row.
+void PairConnectionDevice(TMemTable& _Settings, TMemTable& _Book, bool _ByIdentifier) {
+  const QString l_Key = _ByIdentifier ? QStringLiteral("ID") : QStringLiteral("LABEL");
+  const QString l_Other = _ByIdentifier ? QStringLiteral("LABEL") : QStringLiteral("ID");
+  TMemField l_Source = _Settings.FieldByName(_ByIdentifier ? "CONNECTION_DEVICE" : "CONNECTION_DEVICE_NAME");
+  TMemField l_Target = _Settings.FieldByName(_ByIdentifier ? "CONNECTION_DEVICE_NAME" : "CONNECTION_DEVICE");
+  const QVariant l_Found = _Book.Lookup(l_Key, {l_Source.AsString()}, l_Other);
+  if (l_Found.isValid()) l_Target.SetAsString(l_Found.toString());
+  else l_Target.Clear();
+}
+
+void PostIfEditing(TMemTable& _Table) {
+  if (_Table.IsEditing()) _Table.Post();
+}
+
+void CancelAndDelete(TMemTable& _Table, bool _Delete) {
+  _Table.Cancel();
+  if (_Delete && !_Table.IsEmpty()) _Table.Delete();
+}
+
+}  // namespace
+
+// ---- Settings file
+
+void TdmMain::SaveSettingValue(const QString& _Section, const QString& _Key, const QString& _Value) {
+  const QString l_Path = TProgramPaths::SettingsFile();
+  if (!SettingsFileExists(l_Path)) return;
+  TSettingsFile l_File(l_Path);
+  if (const QString l_Error = l_File.Write(_Section, _Key, _Value); !l_Error.isEmpty())
+    ReportSettingsFileFailure(QStringLiteral("SaveSettingValue # Failed"), l_Path, l_Error);
+}
+
+QString TdmMain::LoadSettingValue(const QString& _Section, const QString& _Key, const QString& _Default) {
+  const QString l_Path = TProgramPaths::SettingsFile();
+  if (!SettingsFileExists(l_Path)) return QString();
+  const TSettingsFile l_File(l_Path);
+  if (const QString l_Error = l_File.ReadError(); !l_Error.isEmpty()) {
+    ReportSettingsFileFailure(QStringLiteral("LoadSettingValue # Failed"), l_Path, l_Error);
+    return _Default;
+  }
+  return l_File.Text(_Section, _Key, _Default);
+}
+
+void TdmMain::InitSettings() {
+  if (!mdSettings.Active()) mdSettings.Open();
+  mdSettings.DisableControls();
+  mdSettings.EmptyTable();
+  mdSettings.Append();
+
+  const QString l_Path = TProgramPaths::SettingsFile();
+  TSecuritySettings::ResetToDefaults();
+  if (SettingsFileExists(l_Path)) {
+    const TSettingsFile l_File(l_Path);
+    // Unreadable: the defaults apply, and the write-backs below say what is wrong.
+    if (const QString l_Error = l_File.ReadError(); !l_Error.isEmpty())
+      Log(ltError, QStringLiteral("InitSettings # Failed"), l_Error);
+
+    const QString l_Localization = TProgramPaths::LocalizationFolder();
+    ApplyLanguage(TextBuffer(), l_Localization, TTranslation::DefaultLanguage);
+    if (!mdLanguages.Active()) mdLanguages.Open();
+    mdLanguages.DisableControls();
+    mdLanguages.EmptyTable();
+    for (const int l_LocaleId : TTranslation::AvailableLanguages(l_Localization)) {
+      QString l_Name = l_File.Text(QStringLiteral("Languages"), QString::number(l_LocaleId), QString());
+      if (l_Name.isEmpty()) l_Name = LanguageDisplayName(l_Localization, l_LocaleId);
+      mdLanguages.Append();
+      mdLanguages.FieldByName("LOCALE_ID").SetAsInteger(l_LocaleId);
+      mdLanguages.FieldByName("NAME").SetAsString(l_Name);
+      mdLanguages.Post();
+    }
+    mdLanguages.First();
+    mdLanguages.EnableControls();
+
+    const QString l_UI = QStringLiteral("UI");
+    const QString l_Connection = QStringLiteral("Connection");
+    const auto l_Field = [this](const char* _Name) { return mdSettings.FieldByName(QString::fromLatin1(_Name)); };
+    // The order matters: the change handlers of these fields write back and start
+    // the system-log file.
+    l_Field("CONNECTED").SetAsBoolean(false);
+    l_Field("SKIN").SetAsString(l_File.Text(l_UI, QStringLiteral("Skin"), QStringLiteral("VS2010")));
+    l_Field("LOCALE_ID").SetAsInteger(l_File.Integer(l_UI, QStringLiteral("Language"), TTranslation::DefaultLanguage));
+    l_Field("DEBUG_MODE").SetAsInteger(l_File.Integer(QStringLiteral("Debug"), QStringLiteral("DebugMode"), 0));
+    l_Field("ADVANCED_PRINT_OPTIONS").SetAsInteger(l_File.Integer(l_UI, QStringLiteral("AdvancedPrintOptions"), 0));
+    l_Field("BACKUP_WORK_DIRECTORY").SetAsString(l_File.Text(QStringLiteral("Backup"), QStringLiteral("Path"), QString()));
+    l_Field("ADVANCED_GRID_FILTERS").SetAsBoolean(l_File.Flag(l_UI, QStringLiteral("AdvancedGridFilters")));
+    TMemField l_Version = l_Field("PROGRAM_VERSION");
+    l_Version.SetReadOnly(false);
+    l_Version.SetAsString(TextBuffer().Text(QStringLiteral("pnlProgramVersion")) + QStringLiteral(": ") + GetVersion());
+    l_Version.SetReadOnly(true);
+    l_Field("LEVEL_SET").SetAsBoolean(false);
+    l_Field("MULTILANGUAGE").SetAsBoolean(l_File.Flag(l_UI, QStringLiteral("MultiLanguage")));
+    l_Field("CONNECTION_MODE").SetAsInteger(0);
+    l_Field("CONNECTION_IP").SetAsString(l_File.Text(l_Connection, QStringLiteral("Address"), QString()));
+    l_Field("CONNECTION_PORT").SetAsInteger(l_File.Integer(l_Connection, QStringLiteral("Port"), c_DefaultPort));
+    l_Field("CONNECTION_DEVICE").SetAsString(l_File.Text(l_Connection, QStringLiteral("Device"), QString()));
+    l_Field("LOG_SYSTEM_EVENT").SetAsBoolean(l_File.Flag(QStringLiteral("Logging"), QStringLiteral("LogSystemEvents")));
+    const bool l_CanHideHelp = l_File.Flag(l_UI, QStringLiteral("CanHideLeftPanel"));
+    l_Field("CAN_HIDE_HELP").SetAsBoolean(l_CanHideHelp);
+    l_Field("CAN_WRITE_DEVICE_SETTINGS").SetAsBoolean(false);
+    l_Field("HIDE_HELP").SetAsBoolean(l_CanHideHelp && l_File.Flag(l_UI, QStringLiteral("HideLeftPanel")));
+    l_Field("OLD_IS_CONNECTED").SetAsBoolean(false);
+
+    if (m_WindowHooks.SetHelpSplitterVisible) m_WindowHooks.SetHelpSplitterVisible(l_Field("CAN_HIDE_HELP").AsBoolean());
+    if (m_WindowHooks.SetLeftHelpPanelVisible) m_WindowHooks.SetLeftHelpPanelVisible(!l_Field("HIDE_HELP").AsBoolean());
+
+    const int l_Level = l_File.Text(l_UI, QStringLiteral("Level"), c_SmallModuleLevel) == c_SmallModuleLevel ? 0 : 1;
+    l_Field("LEVEL").SetAsInteger(l_Level);
+    l_Field("DEFAULT_LEVEL").SetAsInteger(l_Level);
+
+    if (g_Logger) {
+      const QString l_Debug = QStringLiteral("Debug");
+      g_Logger->SetParameters(l_File.Flag(l_Debug, QStringLiteral("LogInfo")),
+                              l_File.Flag(l_Debug, QStringLiteral("LogWarning")),
+                              l_File.Flag(l_Debug, QStringLiteral("LogError")),
+                              l_File.Flag(l_Debug, QStringLiteral("LogDebug")),
+                              l_File.Flag(l_Debug, QStringLiteral("LogEvent")));
+    }
+
+    if (m_WindowHooks.Caption) l_Field("PROGRAM_NAME").SetAsString(m_WindowHooks.Caption());
+    QFile l_Logo(TProgramPaths::ResourceFile(QStringLiteral("Logos/Report.png")));
+    if (l_Logo.exists() && l_Logo.open(QIODevice::ReadOnly)) l_Field("LOGO_REPORT").SetAsBytes(l_Logo.readAll());
+
+    LoadSecuritySettings(l_File);
+  }
+
+  mdSettings.Post();
+  mdSettings.Edit();
+  mdSettings.EnableControls();
+  InitConnection();
+}
+
+// ---- Written back on change
+
+void TdmMain::mdSettingsSKINChange(TMemField _Sender) {
+  SaveSettingValue(QStringLiteral("UI"), QStringLiteral("Skin"), _Sender.AsString());
+}
+
+void TdmMain::mdSettingsLOCALE_IDChange(TMemField _Sender) {
+  SaveSettingValue(QStringLiteral("UI"), QStringLiteral("Language"), QString::number(_Sender.AsInteger()));
+}
+
+void TdmMain::mdSettingsHIDE_HELPChange(TMemField _Sender) {
+  SaveSettingValue(QStringLiteral("UI"), QStringLiteral("HideLeftPanel"),
+                   _Sender.AsBoolean() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TdmMain::mdSettingsCONNECTION_IPChange(TMemField _Sender) {
+  SaveSettingValue(QStringLiteral("Connection"), QStringLiteral("Address"), _Sender.AsString());
+}
+
+void TdmMain::mdSettingsCONNECTION_PORTChange(TMemField _Sender) {
+  SaveSettingValue(QStringLiteral("Connection"), QStringLiteral("Port"), QString::number(_Sender.AsInteger()));
+}
+
+void TdmMain::mdSettingsBACKUP_WORK_DIRECTORYChange(TMemField _Sender) {
+  SaveSettingValue(QStringLiteral("Backup"), QStringLiteral("Path"), _Sender.AsString());
+}
+
+// The identifier and its label follow each other through the book; the guard keeps the
+// assignment of the other field from coming back here.
+void TdmMain::mdSettingsCONNECTION_DEVICEChange(TMemField) {
+  if (m_OnConnectionDeviceChange) return;
+  m_OnConnectionDeviceChange = true;
+  PairConnectionDevice(mdSettings, mdSimIdentifiers, true);
+  SaveSettingValue(QStringLiteral("Connection"), QStringLiteral("Device"),
+                   mdSettings.FieldByName("CONNECTION_DEVICE").AsString());
+  m_OnConnectionDeviceChange = false;
+}
+
+void TdmMain::mdSettingsCONNECTION_DEVICE_NAMEChange(TMemField) {
+  if (m_OnConnectionDeviceChange) return;
+  m_OnConnectionDeviceChange = true;
+  PairConnectionDevice(mdSettings, mdSimIdentifiers, false);
+  SaveSettingValue(QStringLiteral("Connection"), QStringLiteral("Device"),
+                   mdSettings.FieldByName("CONNECTION_DEVICE").AsString());
+  m_OnConnectionDeviceChange = false;
+}
+
+// ---- Identifier book
+
+void TdmMain::InitSimIdentifiers() {
+  mdSimIdentifiers.DisableControls();
+  if (mdSimIdentifiers.Active()) mdSimIdentifiers.EmptyTable();
+  else mdSimIdentifiers.Open();
+  const QString l_Path = TProgramPaths::UserDataFile(c_SimIdentifiersFile);
+  if (QFileInfo::exists(l_Path)) {
+    QString l_Error;
+    if (mdSimIdentifiers.LoadFromFile(l_Path, &l_Error) != mfOk)
+      Log(ltError, QStringLiteral("InitSimIdentifiers # Failed"), l_Error);
+  }
+  mdSimIdentifiers.EnableControls();
+}
+
+void TdmMain::SaveSimIdentifiers() {
+  if (!mdSimIdentifiers.Active()) return;
+  QString l_Error;
+  if (mdSimIdentifiers.SaveToFile(TProgramPaths::UserDataFile(c_SimIdentifiersFile), &l_Error) != mfOk)
+    Log(ltError, QStringLiteral("SaveSimIdentifiers # Failed"), l_Error);
+}
+
+void TdmMain::AppendNewSimIdentifier(const QString& _SimIdentifier) {
+  if (!mdSimIdentifiers.Append()) return;
+  mdSimIdentifiers.FieldByName("ID").SetAsString(_SimIdentifier);
+  mdSimIdentifiers.FieldByName("LABEL").SetAsString(_SimIdentifier);
+  mdSimIdentifiers.Post();
+}
+
+void TdmMain::mdSimIdentifiersAfterPost(TMemTable&) { SaveSimIdentifiers(); }
+
+void TdmMain::mdSimIdentifiersAfterDelete(TMemTable&) { SaveSimIdentifiers(); }
+
+// ---- E-mail addresses
+
+void TdmMain::InitEmailAddresses() {
+  mdEmailAddresses.DisableControls();
+  if (mdEmailAddresses.Active()) mdEmailAddresses.EmptyTable();
+  else mdEmailAddresses.Open();
+  for (const char* l_Name :
+       {"IN1_EMAIL", "IN2_EMAIL", "IN3_EMAIL", "IN4_EMAIL", "REPORT_EMAIL_ADDRESSES", "TEST_SMS_EMAIL_ADDRESS"}) {
+    const QString l_Value = mdDeviceSettings.FieldByName(QString::fromLatin1(l_Name)).AsString();
+    if (!l_Value.isEmpty()) AddEmailAddress(l_Value);
+  }
+  mdEmailAddresses.EnableControls();
+}
+
+void TdmMain::AddEmailAddress(const QString& _Text) {
+  if (!mdEmailAddresses.Active()) mdEmailAddresses.Open();
+  QStringList l_Parts;
+  if (_Text.contains(QLatin1Char(','))) l_Parts = _Text.split(QLatin1Char(','));
+  else if (_Text.contains(QLatin1Char(';'))) l_Parts = _Text.split(QLatin1Char(';'));
+  else l_Parts = {_Text};
+  TMemField l_Address = mdEmailAddresses.FieldByName("ADDRESS");
+  for (const QString& l_Part : l_Parts) {
+    // An empty part (",," or a trailing separator) is no address to offer.
+    if (l_Part.isEmpty()) continue;
+    // Compared as it would be stored, so that an over-long address is not added twice.
+    const QString l_Stored = l_Part.left(l_Address.Size());
+    if (mdEmailAddresses.Lookup(QStringLiteral("ADDRESS"), {l_Stored}, QStringLiteral("ADDRESS")).isValid()) continue;
+    mdEmailAddresses.Append();
+    l_Address.SetAsString(l_Part);
+    mdEmailAddresses.Post();
+  }
+}
+
+// ---- Capacity level, help, report types, attachment message, slots
+
+void TdmMain::SetLevel() {
+  if (mdSettings.State() == tsBrowse) mdSettings.Edit();
+  TMemField l_Level = mdSettings.FieldByName("LEVEL");
+  if (mdSettings.FieldByName("CONNECTED").AsBoolean())
+    l_Level.SetAsInteger(mdDeviceSettings.FieldByName("LEVEL").AsInteger() == c_LargeModuleUsers ? 1 : 0);
+  else
+    l_Level.SetAsInteger(mdSettings.FieldByName("DEFAULT_LEVEL").AsInteger());
+}
+
+void TdmMain::LoadHelp(const QString& _Id, bool _Reload) {
+  if (!mdMoreHelpFiles.Active()) mdMoreHelpFiles.Open();
+  const QString l_Key = _Reload ? m_LastHelpKey : _Id;
+  if (_Reload) mdMoreHelpFiles.EmptyTable();
+  m_LastHelpKey = l_Key;
+  // In debug mode help files are read afresh every time, so that authors see their edits.
+  if (mdSettings.Active() && mdSettings.FieldByName("DEBUG_MODE").AsInteger() == 1) mdMoreHelpFiles.EmptyTable();
+
+  QByteArray l_Help, l_MoreHelp;
+  if (mdMoreHelpFiles.Locate(QStringLiteral("KEY"), l_Key)) {
+    l_Help = mdMoreHelpFiles.FieldByName("HELP").AsBytes();
+    l_MoreHelp = mdMoreHelpFiles.FieldByName("MORE_HELP").AsBytes();
+  } else {
+    const QDir l_Folder(TProgramPaths::HelpFolder(mdSettings.FieldByName("LOCALE_ID").AsInteger()));
+    l_Help = ReadHelpFile(l_Folder.filePath(l_Key + QStringLiteral(".rtf")));
+    l_MoreHelp = ReadHelpFile(l_Folder.filePath(l_Key + QStringLiteral("B.rtf")));
+    TMemField l_CacheKey = mdMoreHelpFiles.FieldByName("KEY");
+    // A key the cache field would cut could later match another key's texts.
+    if (l_Key.size() <= l_CacheKey.Size() && mdMoreHelpFiles.Append()) {
+      l_CacheKey.SetAsString(l_Key);
+      mdMoreHelpFiles.FieldByName("HELP").SetAsBytes(l_Help);
+      mdMoreHelpFiles.FieldByName("MORE_HELP").SetAsBytes(l_MoreHelp);
+      mdMoreHelpFiles.Post();
+    }
+  }
+
+  if (!mdSettings.Active()) return;
+  if (mdSettings.State() == tsBrowse) mdSettings.Edit();
+  SetLocked(mdSettings.FieldByName("HELP"), l_Help);
+  SetLocked(mdSettings.FieldByName("MORE_HELP"), l_MoreHelp);
+}
+
+void TdmMain::SetUsedReportTypes() {
+  if (!mdReportTypes.Active()) return;
+  const qint64 l_Types = static_cast<quint32>(mdDeviceSettings.FieldByName("REPORT_TYPES").AsInteger());
+  qint64 l_Bit = 1;
+  for (mdReportTypes.First(); !mdReportTypes.Eof(); mdReportTypes.Next()) {
+    mdReportTypes.Edit();
+    mdReportTypes.FieldByName("USED").SetAsBoolean((l_Types & l_Bit) != 0);
+    mdReportTypes.Post();
+    l_Bit <<= 1;
+  }
+  mdReportTypes.First();
+}
+
+void TdmMain::SetAttachParametersMessage(const QString& _Message) {
+  if (!mdAttachParameters.Active()) mdAttachParameters.Open();
+  // On an empty table Edit appends the one row.
+  if (mdAttachParameters.State() == tsBrowse) mdAttachParameters.Edit();
+  mdAttachParameters.FieldByName("MESSAGE").SetAsString(_Message);
+  mdAttachParameters.Post();
+}
+
+void TdmMain::CreateSlots() { CreateAllSlots(); }
+
+// ---- Thin record wrappers
+
+void TdmMain::AppendShema() { mdShemas.Append(); }
+void TdmMain::AppendGlobalShema() { mdGlobalShemas.Append(); }
+void TdmMain::AppendUser() { mdUser.Append(); }
+void TdmMain::AppendAppIs() { mdAppids.Append(); }
+
+void TdmMain::WriteShema() { PostIfEditing(mdShemas); }
+void TdmMain::WriteGlobalShema() { PostIfEditing(mdGlobalShemas); }
+void TdmMain::WriteUser() { PostIfEditing(mdUser); }
+void TdmMain::WriteAppId() { PostIfEditing(mdAppids); }
+void TdmMain::WriteLocalization() { PostIfEditing(mdLocalization); }
+
+void TdmMain::CancelShemaOperation(bool _Delete) { CancelAndDelete(mdShemas, _Delete); }
+void TdmMain::CancelGlobalShemaOperation(bool _Delete) { CancelAndDelete(mdGlobalShemas, _Delete); }
+void TdmMain::CancelUserOperation(bool _Delete) { CancelAndDelete(mdUser, _Delete); }
+void TdmMain::CancelAppidOperation(bool _Delete) { CancelAndDelete(mdAppids, _Delete); }
+void TdmMain::CancelLoclaization(bool _Delete) { CancelAndDelete(mdLocalization, _Delete); }
+
+void TdmMain::DeleteShema() { mdShemas.Delete(); }
+void TdmMain::DeleteGlobalShema() { mdGlobalShemas.Delete(); }
+void TdmMain::DeleteUser() { mdUser.Delete(); }
+
+void TdmMain::DeleteAppids() {
+  // The filter shows the current user's app IDs; a refused delete ends the walk.
+  bool l_Deleted = true;
+  while (l_Deleted && !mdAppids.IsEmpty()) l_Deleted = mdAppids.Delete();
+}
