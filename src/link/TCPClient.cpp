@@ -62,14 +62,17 @@ void TTCPClient::Open(const QString& _Address, quint16 _Port, bool _FullAuthetic
 void TTCPClient::Close() {
   std::lock_guard l_OpenClose(m_OpenCloseMutex);
   Log(ltDebug, QStringLiteral("TCPClient # Close"), {});
-  // A connection attempt or login still running for the old parameters gives up.
-  ++m_OpenGeneration;
+  // The address goes first, so that the client thread does not reconnect behind the
+  // reset; a connection attempt or login still running for the old parameters gives up.
+  {
+    std::lock_guard l_Lock(m_ParameterMutex);
+    m_Address.clear();
+    m_Port = 0;
+    ++m_OpenGeneration;
+  }
   TClock::Sleep(100);
   ResetSocket();
   StopReceiveThread();
-  std::lock_guard l_Lock(m_ParameterMutex);
-  m_Address.clear();
-  m_Port = 0;
 }
 
 void TTCPClient::Stop() {
