@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSet>
 #include <memory>
 
+#include "base/ProgramPaths.h"
 #include "link/DataTransfer.h"
 #include "link/LinkHooks.h"
 #include "model/MainDM.h"
@@ -118,6 +120,33 @@ TEST_F(DataModule, DeviceSettingsStartFromTheirDefaults) {
   ASSERT_EQ(l_Dm.mdPushLanguages.RecordCount(), 2);
   l_Dm.mdPushLanguages.First();
   EXPECT_EQ(F(l_Dm.mdPushLanguages, "SIGN").AsString(), "HU");
+}
+
+TEST(DataModuleSettingsFile, DeviceSettingsTakeTheRelayAndLevelFromTheSettingsFile) {
+  struct TCase {
+    const char* m_Port;
+    int m_ExpectedPort;
+  };
+  // Loading the settings writes the port back, a non-numeric one as its default 2016,
+  // before the installer settings read it.
+  for (const TCase& l_Case : {TCase{"2017", 2017}, TCase{"abc", 2016}}) {
+    SCOPED_TRACE(l_Case.m_Port);
+    TTempDir l_Home;
+    qputenv("VARNOK_HOME", l_Home.Path().toUtf8());
+    QFile l_File(TProgramPaths::SettingsFile());
+    ASSERT_TRUE(l_File.open(QIODevice::WriteOnly));
+    l_File.write(QByteArray("[UI]\nLevel=1000\n[Connection]\nAddress=relay.example.org\nPort=") + l_Case.m_Port + "\n");
+    l_File.close();
+    {
+      TdmMain l_Dm;
+      l_Dm.DataModuleCreate();
+      TMemTable& l_Settings = l_Dm.mdDeviceSettings;
+      EXPECT_EQ(l_Settings.FieldByName("SERVER1").AsString(), "relay.example.org");
+      EXPECT_EQ(l_Settings.FieldByName("SERVER1_PORT").AsInteger(), l_Case.m_ExpectedPort);
+      EXPECT_EQ(l_Settings.FieldByName("LEVEL").AsInteger(), 1);
+    }
+    qunsetenv("VARNOK_HOME");
+  }
 }
 
 TEST_F(DataModule, StatusRowOfANewConnectionTreatsInputsAsNormallyClosed) {
