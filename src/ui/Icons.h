@@ -1,0 +1,61 @@
+#pragma once
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// Button picture slots, in the order of the picture files under "Resources/Buttons".
+enum TButtonIcon {
+  biRead, biWrite, biTimeSync, biExport, biPrint, biImport, biNew, biEdit, biDelete, biCancel,
+  biYes, biNo, biOk, biSaveFile, biOpenFile, biConnect, biDisconnect, biSendTestEmail, biDrive,
+  biDeleteTimers, biDeleteShemas, biDeleteUsers, biDeleteAppIDs, biDeleteHolidays, biDriveOff,
+  biBackup, biRestore, biSIM, biButtonCount
+};
+
+// Page picture slots ("Resources/Tabs").
+enum TTabIcon {
+  tiDeviceStatus, tiEventLog, tiSettings, tiTimer, tiTemplates, tiUsers, tiHolidays,
+  tiConnection, tiCustomization, tiAdminFunctions, tiTabCount
+};
+
+// Connection-state picture slots ("Resources/Statuses").
+enum TStatusIcon { siUSBGrey, siUSBGreen, siInternetGrey, siInternetGreen, siStatusCount };
+
+// The program's pictures. Each slot starts with the desktop theme's icon where one fits,
+// else our own drawing; a PNG file of the slot's name under "Resources" replaces it.
+class TIcons {
+public:
+  TIcons();
+
+  static const QStringList& ButtonNames();
+  static const QStringList& TabNames();
+  static const QStringList& StatusNames();
+
+  QIcon Button(int _Slot) const;
+  QIcon Tab(int _Slot) const;
+  QIcon Status(int _Slot) const;
+  QIcon HelpHandle() const { return m_HelpHandle; }
+  QPixmap Splash() const { return m_Splash; }
+  QPixmap Logo() const { return m_Logo; }
+  QPixmap Password() const { return m_Password; }
+
+  // Replaces every slot whose file exists below _ResourcesFolder; returns how many.
+  int LoadFiles(const QString& _ResourcesFolder);
+  // One picture alone ("Logos/Main.png", "Logos/Splash.png"); false when the file is
+  // missing or unreadable.
+  bool LoadLogo(const QString& _ResourcesFolder);
+  bool LoadSplash(const QString& _ResourcesFolder);
+
+private:
+  std::vector<QIcon> m_Buttons;
+  std::vector<QIcon> m_Tabs;
+  std::vector<QIcon> m_Statuses;
+  QIcon m_HelpHandle;
+  QPixmap m_Splash;
+  QPixmap m_Logo;
+  QPixmap m_Password;
+};
+
+// The program's one picture set, built on first use (needs a QGuiApplication).
+TIcons& Icons();
