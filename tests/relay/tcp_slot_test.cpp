@@ -109,16 +109,13 @@ TEST_F(TRelayTest, ErrorReplyIsRepeatedOnceThenTheConnectionIsRebuilt) {
   EXPECT_EQ(m_Server.CommandsBeforeLogin(), 0);
 }
 
-TEST_F(TRelayTest, UnreadableCountFailsWithoutRepetition) {
+TEST_F(TRelayTest, RefusedCountIsRepeatedOnce) {
   OpenSlot();
   ASSERT_TRUE(WaitForLogin());
   uint16_t l_Count = 7;
-  // The module answers a known key, whose value is no count.
   EXPECT_FALSE(g_TCPSlot->GetRecordCount("NOSUCH", false, l_Count));
   EXPECT_EQ(l_Count, 0);
-  EXPECT_EQ(ReceivedCount("CMTAB => NOSUCH"), 2);  // an error reply is repeated
-  ASSERT_TRUE(WaitForLogin());
-  EXPECT_FALSE(g_TCPSlot->GetRecordCount("USER>x", false, l_Count));
+  EXPECT_EQ(ReceivedCount("CMTAB => NOSUCH<00>STAT<==>valid=V\r\n"), 2);
 }
 
 TEST_F(TRelayTest, WriteWithoutTimeOutSucceedsWhenNoReplyComes) {
@@ -277,3 +274,32 @@ INSTANTIATE_TEST_SUITE_P(
                       TBuildCase{"CM<0><Anna>\r\n<1><Béla>\r\n", {"<0><Anna>", "<1><Béla>"}},
                       TBuildCase{"CM<0><Anna>\r\nab\r\n<1><B>", {"<0><Anna>", "<1><B>"}},
                       TBuildCase{"", {""}}, TBuildCase{"CM", {}}));
+
+TEST_F(TRelayTest, PermissionReplyWithBothRolesGivesFullAccess) {
+  m_Server.ReplaceNextReplies({"CMPERM=M,PERM=A\r\nOK\r\n"});
+  OpenSlot("manager", "Sorompo9");
+  ASSERT_TRUE(WaitForLogin());
+  EXPECT_EQ(g_TCPSlot->GetAuthenticationLevel(), 2);
+}
+
+TEST_F(TRelayTest, UnreadableCountIsNotRepeated) {
+  OpenSlot();
+  ASSERT_TRUE(WaitForLogin());
+  m_Server.ReplaceNextReplies({"CMvalid=70000\r\nOK\r\n"});
+  uint16_t l_Count = 7;
+  EXPECT_FALSE(g_TCPSlot->GetRecordCount("USER", false, l_Count));
+  EXPECT_EQ(l_Count, 0);
+  EXPECT_EQ(ReceivedCount("CMTAB => USER"), 1);
+  EXPECT_TRUE(g_TCPSlot->GetIsAuthenticated());
+}
+
+TEST_F(TRelayTest, ReplyWithoutEndMarkerIsError255) {
+  OpenSlot();
+  ASSERT_TRUE(WaitForLogin());
+  m_Server.ReplaceNextReplies({"CMGATE:UID=0A1B", "CMGATE:UID=0A1B"});
+  uint32_t l_Error = 0;
+  QString l_Value;
+  EXPECT_FALSE(g_TCPSlot->ReadValue("GATE:UID", false, l_Error, l_Value));
+  EXPECT_EQ(l_Error, 255u);
+  EXPECT_TRUE(l_Value.isEmpty());
+}

@@ -291,6 +291,15 @@ void TRelayServer::HandleCommandLine(TConnection& _Connection, const QString& _L
     return;
   }
   if (SwallowThisReply()) return;
+  {
+    std::unique_lock l_Lock(m_Mutex);
+    if (!m_Replacements.isEmpty()) {
+      const QString l_Line = m_Replacements.takeFirst();
+      l_Lock.unlock();
+      SendLine(_Connection, l_Line);
+      return;
+    }
+  }
   const QString l_Request = _Line.mid(2);
   QByteArray l_Reply;
   if (l_Request.trimmed() == QLatin1String("VN => PERM?")) {
@@ -423,6 +432,11 @@ void TRelayServer::SetAnswerPrefix(const QString& _Prefix) {
 void TRelayServer::DropWhenReceived(const QString& _Text) {
   std::lock_guard l_Lock(m_Mutex);
   m_DropTexts.append(_Text);
+}
+
+void TRelayServer::ReplaceNextReplies(const QStringList& _Lines) {
+  std::lock_guard l_Lock(m_Mutex);
+  m_Replacements += _Lines;
 }
 
 void TRelayServer::DropAllConnections() {

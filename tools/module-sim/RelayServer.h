@@ -58,6 +58,9 @@ public:
   // Close the connection instead of answering the next line that contains _Text.
   void DropWhenReceived(const QString& _Text);
   void DropAllConnections();
+  // Answer the next command-channel requests with these lines (channel tag included)
+  // instead of asking the module, one line per request.
+  void ReplaceNextReplies(const QStringList& _Lines);
 
   // Observations for tests.
   int AcceptedConnections() const;
@@ -89,6 +92,7 @@ private:
   QString m_AnswerPrefix;
   QStringList m_SessionIds;
   QStringList m_DropTexts;
+  QStringList m_Replacements;
   QStringList m_Received;
   QStringList m_OfferedSessionIds;
   int m_Accepted = 0;
