@@ -28,13 +28,16 @@ TSlot::~TSlot() {
 
 void TSlot::Open() {
   m_OnTerminate = false;
-  if (!m_ReadThreadId.joinable()) m_ReadThreadId = std::thread([this] { TransferProcedure(); });
+  if (m_ReadThreadId.joinable()) return;
+  m_ReadThreadId = std::thread([this] { TransferProcedure(); });
+  m_TransferStarted = true;
 }
 
 void TSlot::Close() {
   m_OnTerminate = true;
   WakeAll();
   { std::lock_guard l_Lock(m_CriticalSection); }
+  m_TransferStarted = false;
   if (m_ReadThreadId.joinable()) m_ReadThreadId.join();
   if (m_WriteThreadId.joinable()) m_WriteThreadId.join();
 }
@@ -52,7 +55,7 @@ void TSlot::WakeAll() {
 }
 
 bool TSlot::CheckIsOpened() const {
-  return m_HIDSlot && g_HIDConnection && g_HIDConnection->IsOpened() && m_ReadThreadId.joinable();
+  return m_HIDSlot && g_HIDConnection && g_HIDConnection->IsOpened() && m_TransferStarted;
 }
 
 bool TSlot::GetDataFromBuffer(QString& _Data) {

@@ -42,6 +42,8 @@ protected:
   mutable std::mutex m_CriticalSection;
   std::condition_variable m_DataQueued;
   std::atomic<bool> m_OnTerminate{false};
+  // Mirrors m_ReadThreadId for the threads that ask CheckIsOpened.
+  std::atomic<bool> m_TransferStarted{false};
   std::thread m_ReadThreadId;
   std::thread m_WriteThreadId;
   std::unique_ptr<THIDSlot> m_HIDSlot;

@@ -65,6 +65,10 @@ protected:
     return QString::fromUtf8(m_LogDir.Read(QStringLiteral("link.log")));
   }
 
+  // Gives a request whose text the module has just seen time to set its deadline, which it
+  // does after its write returns, before the test moves the clock.
+  static void Settle() { QThread::msleep(200); }
+
   // Waits (real time, processing events) until _Condition holds; false after _TimeoutMs.
   static bool WaitFor(const std::function<bool()>& _Condition, int _TimeoutMs = 10000) {
     for (int l_Waited = 0; l_Waited < _TimeoutMs; l_Waited += 5) {

@@ -71,6 +71,7 @@ TEST_F(TFacadeTest, StatusIsAskedOnConnectAndEvery10Seconds) {
     return l_Items.contains("DID=0A1B2C3D");
   }));
   EXPECT_EQ(Requests(4), 1u);
+  Settle();
   TClock::Advance(10000);
   EXPECT_TRUE(m_Backend.WaitForRequests(0, 4, 2, 10000));
 }

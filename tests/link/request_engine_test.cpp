@@ -71,11 +71,13 @@ TEST_F(TRequestEngineTest, WriteRecordWithoutTimeOutWaits60SecondsThen3) {
   uint32_t l_Error = 99;
   TBackground l_Call([&] { l_Result = g_DataTransfer->WriteRecord("UNLCK", "", "", false, false, l_Error); });
   ASSERT_TRUE(m_Backend.WaitForRequests(0, 6, m_Before + 1, 10000));
+  Settle();
   TClock::Advance(58000);
   QThread::msleep(100);
   EXPECT_EQ(Sent(), 1u) << "the first attempt waits 60 s";
   TClock::Advance(2500);
   ASSERT_TRUE(m_Backend.WaitForRequests(0, 6, m_Before + 2, 10000));
+  Settle();
   TClock::Advance(2000);
   QThread::msleep(100);
   EXPECT_FALSE(l_Call.Done()) << "the repetition waits 3 s";
@@ -93,8 +95,10 @@ TEST_F(TRequestEngineTest, ReadValueTimesOutAfter3SecondsTwice) {
   QString l_Value = "stale";
   TBackground l_Call([&] { l_Result = g_DataTransfer->ReadValue("GATE:UID", false, l_Error, l_Value); });
   ASSERT_TRUE(m_Backend.WaitForRequests(0, 6, m_Before + 1, 10000));
+  Settle();
   TClock::Advance(3500);
   ASSERT_TRUE(m_Backend.WaitForRequests(0, 6, m_Before + 2, 10000));
+  Settle();
   TClock::Advance(3500);
   ASSERT_TRUE(WaitFor([&] { return l_Call.Done(); }));
   EXPECT_FALSE(l_Result);
@@ -127,6 +131,7 @@ TEST_F(TRequestEngineTest, GetRecordCountRepeatsAfterATimeOut) {
   uint16_t l_Count = 0;
   TBackground l_Call([&] { l_Result = g_DataTransfer->GetRecordCount("SCHEMAS", false, l_Count); });
   ASSERT_TRUE(m_Backend.WaitForRequests(0, 6, m_Before + 1, 10000));
+  Settle();
   TClock::Advance(3500);
   ASSERT_TRUE(WaitFor([&] { return l_Call.Done(); }));
   EXPECT_TRUE(l_Result);
