@@ -20,22 +20,32 @@
 namespace {
 
 const QString c_SimIdentifiersFile = QStringLiteral("SimIdentifiers.dat");
-// Stands for every capacity level other than the 1000-user module.
+// The "Level" text of the 20-user module; any other text means the 1000-user one.
 const QString c_SmallModuleLevel = QStringLiteral("20");
 constexpr int c_DefaultPort = 2016;
 constexpr int c_LargeModuleUsers = 1000;
 
 // One open of the settings file. QSettings keeps the other sections and keys as they
-// are when it writes one value back.
+// are when it writes one value back; lines it cannot parse are skipped, as the Windows
+// initialisation-file access did.
 class TSettingsFile {
 public:
-  explicit TSettingsFile(const QString& _Path) : m_Settings(_Path, QSettings::IniFormat) {
+  explicit TSettingsFile(const QString& _Path) : m_Path(_Path), m_Settings(_Path, QSettings::IniFormat) {
     // A folder that refuses the atomic replacement may still hold a writable file.
     m_Settings.setAtomicSyncRequired(false);
   }
 
-  // Why the file could not be read; empty when it could.
-  QString ReadError() const { return StatusText(m_Settings.status(), false); }
+  // Why the file could not be read; empty when it could. Checked on the file itself:
+  // QSettings remembers files by path within a run and reports a failed read only once.
+  QString ReadError() const {
+    if (!QFileInfo(m_Path).isFile()) return QStringLiteral("Not a file: ") + m_Path;
+    QFile l_File(m_Path);
+    if (!l_File.open(QIODevice::ReadOnly)) return QStringLiteral("Cannot read ") + m_Path + ": " + l_File.errorString();
+    if (m_Settings.status() == QSettings::AccessError) return QStringLiteral("Cannot read ") + m_Path;
+    return {};
+  }
+
+  bool HasSkippedLines() const { return m_Settings.status() == QSettings::FormatError; }
 
   QString Text(const QString& _Section, const QString& _Key, const QString& _Default) const {
     const QVariant l_Value = m_Settings.value(_Section + QLatin1Char('/') + _Key);
@@ -57,24 +67,20 @@ public:
   QString Write(const QString& _Section, const QString& _Key, const QString& _Value) {
     // Writing over a file we could not read would throw its other sections away.
     if (const QString l_Error = ReadError(); !l_Error.isEmpty()) return l_Error;
+    // After a parse problem QSettings keeps that status and no longer reports a failed
+    // write, so the file is first opened for writing (without changing it).
+    if (HasSkippedLines()) {
+      QFile l_Probe(m_Path);
+      if (!l_Probe.open(QIODevice::ReadWrite)) return QStringLiteral("Cannot write ") + m_Path + ": " + l_Probe.errorString();
+    }
     m_Settings.setValue(_Section + QLatin1Char('/') + _Key, _Value);
     m_Settings.sync();
-    return StatusText(m_Settings.status(), true);
+    if (m_Settings.status() == QSettings::AccessError) return QStringLiteral("Cannot write ") + m_Path;
+    return {};
   }
 
 private:
-  QString StatusText(QSettings::Status _Status, bool _Writing) const {
-    switch (_Status) {
-      case QSettings::NoError:
-        return {};
-      case QSettings::AccessError:
-        return (_Writing ? QStringLiteral("Cannot write ") : QStringLiteral("Cannot read ")) + m_Settings.fileName();
-      case QSettings::FormatError:
-        return QStringLiteral("Not a settings file: ") + m_Settings.fileName();
-    }
-    return QStringLiteral("Settings file error: ") + m_Settings.fileName();
-  }
-
+  QString m_Path;
   QSettings m_Settings;
 };
 
@@ -187,6 +193,8 @@ void TdmMain::InitSettings() {
     // Unreadable: the defaults apply, and the write-backs below say what is wrong.
     if (const QString l_Error = l_File.ReadError(); !l_Error.isEmpty())
       Log(ltError, QStringLiteral("InitSettings # Failed"), l_Error);
+    else if (l_File.HasSkippedLines())
+      Log(ltWarning, QStringLiteral("InitSettings"), QStringLiteral("Lines of the settings file that are not settings were skipped"));
 
     const QString l_Localization = TProgramPaths::LocalizationFolder();
     ApplyLanguage(TextBuffer(), l_Localization, TTranslation::DefaultLanguage);

@@ -345,8 +345,8 @@ TEST_F(Settings, UnwritableSettingsFileShowsTheMessageOnEveryWriteAndTheProgramG
   };
   for (const auto& l_Break : l_Breakers) {
     m_Ui.Clear();
-    QFile::remove(SettingsPath());
-    QDir(SettingsPath()).removeRecursively();
+    TTempDir l_Home;  // a fresh path: QSettings remembers files by path within a run
+    qputenv(TProgramPaths::HomeVariable, l_Home.Path().toUtf8());
     ASSERT_TRUE(l_Break());
     const QString l_Path = QFileInfo(SettingsPath()).absoluteFilePath();
     TScopedLogger l_Log;
@@ -368,7 +368,16 @@ TEST_F(Settings, UnwritableSettingsFileShowsTheMessageOnEveryWriteAndTheProgramG
     EXPECT_TRUE(l_Log.Finish().contains("SaveSettingValue # Failed"));
     m_Model.reset();
   }
-  QFile::remove(SettingsPath());
+}
+
+TEST_F(Settings, LinesThatAreNotSettingsAreSkippedAndTheFileStaysWritable) {
+  WriteFile(SettingsPath(), "not a setting\n[UI]\nSkin=Old\n[MainWindow]\nTop=3\n");
+  Create();
+  EXPECT_EQ(S("SKIN").AsString(), "Old");
+  SetSetting("SKIN", "Fusion");
+  EXPECT_EQ(Stored("UI", "Skin"), "Fusion");
+  EXPECT_EQ(Stored("MainWindow", "Top"), "3");
+  EXPECT_TRUE(m_Ui.Messages().empty());
 }
 
 TEST_F(Settings, UnreadableSettingsFileReportsOnLoadAndGivesTheDefault) {
