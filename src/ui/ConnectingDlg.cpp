@@ -1,0 +1,91 @@
+#include "ui/ConnectingDlg.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "base/ProgramPaths.h"
+#include "link/TCPConnectionManager.h"
+#include "model/TextBuffer.h"
+
+namespace {
+QPixmap Picture(const QWidget* _Owner) {
+  const QString l_File = TProgramPaths::ResourceFile(QStringLiteral("Images/Connecting.png"));
+  if (QFile::exists(l_File)) {
+    QPixmap l_Picture(l_File);
+    if (!l_Picture.isNull()) return l_Picture;
+  }
+  return _Owner->style()->standardIcon(QStyle::SP_DriveNetIcon, nullptr, _Owner).pixmap(48, 48);
+}
+}  // namespace
+
+TfrmTCPConnectingDlg::TfrmTCPConnectingDlg(QWidget* _Parent)
+    : QDialog(_Parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+  setObjectName(SectionName);
+  m_imgConnecting = new QLabel(this);
+  m_imgConnecting->setPixmap(Picture(this));
+  m_imgConnecting->setAlignment(Qt::AlignTop);
+  m_lblMessage = new QLabel(this);
+  m_lblMessage->setWordWrap(true);
+  m_lblMessage->setMinimumWidth(320);
+  m_pbProgress = new QProgressBar(this);
+  m_pbProgress->setObjectName(QStringLiteral("pbProgress"));
+  m_pbProgress->setRange(0, 0);
+  m_pbProgress->setTextVisible(false);
+  m_btnCancel = new QPushButton(QStringLiteral("Mégse"), this);
+  m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  m_btnCancel->setDefault(true);
+  connect(m_btnCancel, &QPushButton::clicked, this, &TfrmTCPConnectingDlg::reject);
+
+  auto* l_Text = new QVBoxLayout;
+  l_Text->addWidget(m_lblMessage, 1);
+  l_Text->addWidget(m_pbProgress);
+  auto* l_Body = new QHBoxLayout;
+  l_Body->addWidget(m_imgConnecting);
+  l_Body->addLayout(l_Text, 1);
+  auto* l_Buttons = new QHBoxLayout;
+  l_Buttons->addStretch();
+  l_Buttons->addWidget(m_btnCancel);
+  l_Buttons->addStretch();
+  auto* l_Layout = new QVBoxLayout(this);
+  l_Layout->addLayout(l_Body);
+  l_Layout->addLayout(l_Buttons);
+  l_Layout->setSizeConstraint(QLayout::SetFixedSize);
+  setWindowTitle(QStringLiteral("Kapcsolódás"));
+  SetText(true);
+}
+
+void TfrmTCPConnectingDlg::SetText(bool _ManualOpen) {
+  m_ManualOpen = _ManualOpen;
+  m_lblMessage->setText(TextBuffer().Text(_ManualOpen ? QStringLiteral("pnlConnecting") : QStringLiteral("pnlReConnecting")));
+}
+
+QString TfrmTCPConnectingDlg::Text() const { return m_lblMessage->text(); }
+
+void TfrmTCPConnectingDlg::showEvent(QShowEvent* _Event) {
+  const bool l_Pending = m_IsTransferPending && m_IsTransferPending();
+  if (!l_Pending && m_DisableMainWindow) m_DisableMainWindow();
+  QDialog::showEvent(_Event);
+  m_btnCancel->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmTCPConnectingDlg::hideEvent(QHideEvent* _Event) {
+  QDialog::hideEvent(_Event);
+  // A minimised main window hides its children too; only a real hide restores the mode.
+  if (!_Event->spontaneous() && m_RestoreMainWindow) m_RestoreMainWindow();
+}
+
+void TfrmTCPConnectingDlg::reject() {
+  if (m_SetConnectionParametersEnableds) m_SetConnectionParametersEnableds();
+  if (g_TCPConnectionManager) {
+    g_TCPConnectionManager->SetManualClose(true);
+    // Close hides this window through the user-interface thread.
+    g_TCPConnectionManager->Close();
+  }
+  if (isVisible()) QDialog::reject();
+}

@@ -1,0 +1,103 @@
+#include "ui/PasswordDlg.h"
+
+#include <QFile>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "base/ProgramPaths.h"
+#include "model/TextBuffer.h"
+#include "ui/MessageDlg.h"
+
+namespace {
+QPixmap Picture(const QWidget* _Owner) {
+  const QString l_File = TProgramPaths::ResourceFile(QStringLiteral("Images/Password.png"));
+  if (QFile::exists(l_File)) {
+    QPixmap l_Picture(l_File);
+    if (!l_Picture.isNull()) return l_Picture;
+  }
+  return _Owner->style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, _Owner).pixmap(48, 48);
+}
+}  // namespace
+
+TfrmPasswordDlg::TfrmPasswordDlg(QWidget* _Parent)
+    : QDialog(_Parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+  setObjectName(SectionName);
+  setModal(true);
+  m_imgPassword = new QLabel(this);
+  m_imgPassword->setPixmap(Picture(this));
+  m_imgPassword->setAlignment(Qt::AlignTop);
+  m_lblUser = new QLabel(QStringLiteral("Felhasználó"), this);
+  m_lblUser->setObjectName(QStringLiteral("lblUser"));
+  m_lblPassword = new QLabel(QStringLiteral("Jelszó"), this);
+  m_lblPassword->setObjectName(QStringLiteral("lblPassword"));
+  m_edtUser = new QLineEdit(this);
+  m_edtUser->setObjectName(QStringLiteral("edtUser"));
+  m_edtPassword = new QLineEdit(this);
+  m_edtPassword->setObjectName(QStringLiteral("edtPassword"));
+  m_edtPassword->setEchoMode(QLineEdit::Password);
+  // The login shows "*" for every typed character, whatever the style's own mask is.
+  m_edtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+  m_lblUser->setBuddy(m_edtUser);
+  m_lblPassword->setBuddy(m_edtPassword);
+  m_btnOk = new QPushButton(QStringLiteral("Rendben"), this);
+  m_btnOk->setObjectName(QStringLiteral("btnOk"));
+  m_btnOk->setDefault(true);
+  m_btnCancel = new QPushButton(QStringLiteral("Mégse"), this);
+  m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  m_btnCancel->setAutoDefault(false);
+  connect(m_btnOk, &QPushButton::clicked, this, &TfrmPasswordDlg::accept);
+  connect(m_btnCancel, &QPushButton::clicked, this, &TfrmPasswordDlg::reject);
+
+  auto* l_Fields = new QGridLayout;
+  l_Fields->addWidget(m_lblUser, 0, 0);
+  l_Fields->addWidget(m_edtUser, 0, 1);
+  l_Fields->addWidget(m_lblPassword, 1, 0);
+  l_Fields->addWidget(m_edtPassword, 1, 1);
+  l_Fields->setColumnMinimumWidth(1, 200);
+  auto* l_Body = new QHBoxLayout;
+  l_Body->addWidget(m_imgPassword);
+  l_Body->addLayout(l_Fields, 1);
+  auto* l_Buttons = new QHBoxLayout;
+  l_Buttons->addStretch();
+  l_Buttons->addWidget(m_btnOk);
+  l_Buttons->addWidget(m_btnCancel);
+  auto* l_Layout = new QVBoxLayout(this);
+  l_Layout->addLayout(l_Body);
+  l_Layout->addLayout(l_Buttons);
+  l_Layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TfrmPasswordDlg::showEvent(QShowEvent* _Event) {
+  if (m_DisableMainWindow) m_DisableMainWindow();
+  const QWidget* l_Main = parentWidget() ? parentWidget()->window() : nullptr;
+  setWindowTitle(l_Main ? l_Main->windowTitle() : QGuiApplication::applicationDisplayName());
+  m_edtUser->clear();
+  m_edtPassword->clear();
+  QDialog::showEvent(_Event);
+  m_edtUser->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmPasswordDlg::accept() {
+  const bool l_NoUser = m_edtUser->text().isEmpty();
+  const bool l_NoPassword = m_edtPassword->text().isEmpty();
+  if (l_NoUser) ShowError(this, TextBuffer().Text(QStringLiteral("pnlWrongUserName")));
+  if (l_NoPassword) ShowError(this, TextBuffer().Text(QStringLiteral("pnlWrongPassword")));
+  if (l_NoUser || l_NoPassword) {
+    (l_NoUser ? m_edtUser : m_edtPassword)->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  QDialog::accept();
+}
+
+bool TfrmPasswordDlg::GetPassword(QString& _Credential) {
+  const bool l_Ok = exec() == QDialog::Accepted;
+  if (l_Ok) _Credential = m_edtUser->text() + QLatin1Char(':') + m_edtPassword->text();
+  m_edtPassword->clear();
+  return l_Ok;
+}

@@ -1,0 +1,85 @@
+#include "ui/ResetDlg.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "base/ProgramPaths.h"
+#include "model/TextBuffer.h"
+
+namespace {
+QPixmap Picture(const QWidget* _Owner) {
+  const QString l_File = TProgramPaths::ResourceFile(QStringLiteral("Images/Delete.png"));
+  if (QFile::exists(l_File)) {
+    QPixmap l_Picture(l_File);
+    if (!l_Picture.isNull()) return l_Picture;
+  }
+  return _Owner->style()->standardIcon(QStyle::SP_TrashIcon, nullptr, _Owner).pixmap(48, 48);
+}
+}  // namespace
+
+TfrmResetDlg::TfrmResetDlg(QWidget* _Parent)
+    : QDialog(_Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  setObjectName(SectionName);
+  setWindowModality(Qt::ApplicationModal);
+  m_imgDelete = new QLabel(this);
+  m_imgDelete->setPixmap(Picture(this));
+  m_imgDelete->setAlignment(Qt::AlignTop);
+  m_lblMessage = new QLabel(this);
+  m_lblMessage->setWordWrap(true);
+  m_lblMessage->setMinimumWidth(320);
+  m_pbProgress = new QProgressBar(this);
+  m_pbProgress->setObjectName(QStringLiteral("pbProgress"));
+  m_pbProgress->setRange(0, 0);
+  m_pbProgress->setTextVisible(false);
+
+  auto* l_Text = new QVBoxLayout;
+  l_Text->addWidget(m_lblMessage, 1);
+  l_Text->addWidget(m_pbProgress);
+  auto* l_Layout = new QHBoxLayout(this);
+  l_Layout->addWidget(m_imgDelete);
+  l_Layout->addLayout(l_Text, 1);
+  l_Layout->setSizeConstraint(QLayout::SetFixedSize);
+  setWindowTitle(QStringLiteral("Törlés"));
+}
+
+void TfrmResetDlg::Start() {
+  m_CanClose = false;
+  m_lblMessage->setText(TextBuffer().Text(QStringLiteral("pnlReset")));
+  adjustSize();
+  show();
+  raise();
+}
+
+void TfrmResetDlg::Finish() {
+  m_CanClose = true;
+  close();
+  m_CanClose = false;
+}
+
+void TfrmResetDlg::reject() {
+  if (m_CanClose) QDialog::reject();
+}
+
+void TfrmResetDlg::closeEvent(QCloseEvent* _Event) {
+  if (!m_CanClose) {
+    _Event->ignore();
+    return;
+  }
+  QDialog::closeEvent(_Event);
+}
+
+void TfrmResetDlg::showEvent(QShowEvent* _Event) {
+  if (m_DisableMainWindow) m_DisableMainWindow();
+  QDialog::showEvent(_Event);
+}
+
+void TfrmResetDlg::hideEvent(QHideEvent* _Event) {
+  QDialog::hideEvent(_Event);
+  if (!_Event->spontaneous() && m_RestoreMainWindow) m_RestoreMainWindow();
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+// Acts on a modal window from inside its own event loop: polls every 10 ms until
+// _Ready holds, then runs _Act once. Gives up after a generous time so a broken test
+// fails instead of hanging; _GiveUp then gets the modal window out of the way.
+inline void WhenReady(std::function<bool()> _Ready, std::function<void()> _Act,
+                      std::function<void()> _GiveUp = {}) {
+  auto* l_Timer = new QTimer(qApp);
+  auto l_Clock = std::make_shared<QElapsedTimer>();
+  l_Clock->start();
+  l_Timer->setInterval(10);
+  QObject::connect(l_Timer, &QTimer::timeout, l_Timer, [=] {
+    if (_Ready()) {
+      l_Timer->stop();
+      l_Timer->deleteLater();
+      _Act();
+    } else if (l_Clock->elapsed() > 30000) {
+      l_Timer->stop();
+      l_Timer->deleteLater();
+      ADD_FAILURE() << "the awaited window never appeared";
+      if (_GiveUp) _GiveUp();
+    }
+  });
+  l_Timer->start();
+}
+
+// Processes events until _Done holds or the generous limit passes.
+inline bool WaitFor(std::function<bool()> _Done, int _LimitMs = 30000) {
+  QElapsedTimer l_Clock;
+  l_Clock.start();
+  while (!_Done()) {
+    if (l_Clock.elapsed() > _LimitMs) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
