@@ -26,9 +26,12 @@ TMemField Field(TMemTable& _Table, const char* _Name) { return _Table.FieldByNam
 
 void SetCell(TMemTable& _Table, const TCell& _Cell) {
   TMemField l_Field = Field(_Table, _Cell.m_Field);
-  if (const int* l_Number = std::get_if<int>(&_Cell.m_Value)) l_Field.SetAsInteger(*l_Number);
-  else if (const char* const* l_Code = std::get_if<const char*>(&_Cell.m_Value)) l_Field.SetAsString(QString::fromUtf8(*l_Code));
-  else l_Field.SetAsString(TextBuffer().Text(QString::fromLatin1(std::get<TPanel>(_Cell.m_Value).m_Name)));
+  if (const int* l_Number = std::get_if<int>(&_Cell.m_Value))
+    l_Field.SetAsInteger(*l_Number);
+  else if (const char* const* l_Code = std::get_if<const char*>(&_Cell.m_Value))
+    l_Field.SetAsString(QString::fromUtf8(*l_Code));
+  else
+    l_Field.SetAsString(TextBuffer().Text(QString::fromLatin1(std::get<TPanel>(_Cell.m_Value).m_Name)));
 }
 
 void AppendRow(TMemTable& _Table, std::initializer_list<TCell> _Cells) {
@@ -124,8 +127,8 @@ void TdmMain::InitPushLanguages() {
 }
 
 void TdmMain::InitReportPeriod() {
-  Fill(mdReportPeriod, {{{"ID", 0}, {"NAME", TPanel{"pnlReportPeriodDay"}}},
-                        {{"ID", 1}, {"NAME", TPanel{"pnlReportPeriodWeek"}}}});
+  Fill(mdReportPeriod,
+       {{{"ID", 0}, {"NAME", TPanel{"pnlReportPeriodDay"}}}, {{"ID", 1}, {"NAME", TPanel{"pnlReportPeriodWeek"}}}});
 }
 
 void TdmMain::InitReportTypes() {
@@ -145,8 +148,8 @@ void TdmMain::InitSmtpModes() {
 }
 
 void TdmMain::InitConnection() {
-  Fill(mdConnection, {{{"ID", 1}, {"NAME", TPanel{"pnlConnectionUSB"}}},
-                      {{"ID", 2}, {"NAME", TPanel{"pnlConnectionSocket"}}}});
+  Fill(mdConnection,
+       {{{"ID", 1}, {"NAME", TPanel{"pnlConnectionUSB"}}}, {{"ID", 2}, {"NAME", TPanel{"pnlConnectionSocket"}}}});
 }
 
 void TdmMain::InitLocalizationGroups() {

@@ -38,10 +38,11 @@ void TdmMain::DataModuleCreate() {
   m_SystemLogLogger.reset();
   m_LastHelpKey.clear();
 
-  for (TMemTable* l_Table : {&mdSettings, &mdDeviceStatus, &mdDeviceSettings, &mdControlModes, &mdWeekDays, &mdShemas,
-                             &mdUser, &mdUserRole, &mdSystemLog, &mdOVRTypes, &mdEventLog, &mdLanguages,
-                             &mdGlobalShemas, &mdEventType, &mdMoreHelpFiles, &mdGlobalOVRTypes, &mdLocalization,
-                             &mdAttachParameters, &mdAppids, &mdTimeZones, &mdSimIdentifiers})
+  for (TMemTable* l_Table :
+       {&mdSettings,     &mdDeviceStatus, &mdDeviceSettings, &mdControlModes,   &mdWeekDays,     &mdShemas,
+        &mdUser,         &mdUserRole,     &mdSystemLog,      &mdOVRTypes,       &mdEventLog,     &mdLanguages,
+        &mdGlobalShemas, &mdEventType,    &mdMoreHelpFiles,  &mdGlobalOVRTypes, &mdLocalization, &mdAttachParameters,
+        &mdAppids,       &mdTimeZones,    &mdSimIdentifiers})
     if (!l_Table->Active()) l_Table->Open();
 
   m_Created = true;
@@ -92,7 +93,9 @@ void TdmMain::RemoveLinkHooks() {
 void TdmMain::InitDeviceSettings() {
   TMemTable& l_Table = mdDeviceSettings;
   const auto l_Int = [&l_Table](const char* _Name, int _Value) { Field(l_Table, _Name).SetAsInteger(_Value); };
-  const auto l_Text = [&l_Table](const char* _Name, const QString& _Value) { Field(l_Table, _Name).SetAsString(_Value); };
+  const auto l_Text = [&l_Table](const char* _Name, const QString& _Value) {
+    Field(l_Table, _Name).SetAsString(_Value);
+  };
   const auto l_Empty = [&l_Table](const char* _Name) { Field(l_Table, _Name).Clear(); };
 
   l_Table.DisableControls();
@@ -153,7 +156,8 @@ void TdmMain::InitDeviceSettings() {
   l_Text("SERVER1", LoadSettingValue(QStringLiteral("Connection"), QStringLiteral("Address"), QString()));
   l_Int("SERVER1_PORT", 0);
   bool l_IsNumber = false;
-  const int l_Port = LoadSettingValue(QStringLiteral("Connection"), QStringLiteral("Port"), QString()).toInt(&l_IsNumber);
+  const int l_Port =
+      LoadSettingValue(QStringLiteral("Connection"), QStringLiteral("Port"), QString()).toInt(&l_IsNumber);
   if (l_IsNumber) l_Int("SERVER1_PORT", l_Port);
   l_Empty("SERVER2");
   l_Int("SERVER2_PORT", 0);
@@ -173,7 +177,8 @@ void TdmMain::InitDeviceStatus() {
 }
 
 void TdmMain::mdDeviceStatusNewRecord(TMemTable& _DataSet) {
-  for (const char* l_Polarity : {"IN1S", "IN2S", "IN3S", "IN4S"}) Field(_DataSet, l_Polarity).SetAsString(QStringLiteral("NC"));
+  for (const char* l_Polarity : {"IN1S", "IN2S", "IN3S", "IN4S"})
+    Field(_DataSet, l_Polarity).SetAsString(QStringLiteral("NC"));
 }
 
 void TdmMain::mdDeviceSettingsPUSH_LANGUAGESChange(TMemField) { InitPushLanguages(); }
@@ -183,20 +188,20 @@ void TdmMain::mdDeviceSettingsPUSH_LANGUAGESChange(TMemField) { InitPushLanguage
 
 void TdmMain::ClearHolidays() {}  // the holiday store arrives with the schema and holiday records
 
-void TdmMain::mdUserNewRecord(TMemTable&) {}            // user defaults: with the user records
-void TdmMain::mdUserAfterScroll(TMemTable&) {}          // lookup and app-id sync: with the user records
-void TdmMain::mdUserOVR_TYPEChange(TMemField) {}        // rule period: with the user records
-void TdmMain::mdAppidsNewRecord(TMemTable&) {}          // owner of a new app ID: with the user records
+void TdmMain::mdUserNewRecord(TMemTable&) {}                     // user defaults: with the user records
+void TdmMain::mdUserAfterScroll(TMemTable&) {}                   // lookup and app-id sync: with the user records
+void TdmMain::mdUserOVR_TYPEChange(TMemField) {}                 // rule period: with the user records
+void TdmMain::mdAppidsNewRecord(TMemTable&) {}                   // owner of a new app ID: with the user records
 bool TdmMain::mdAppidsFilterRecord(TMemTable&) { return true; }  // per-user view: with the user records
 
-void TdmMain::mdShemasNewRecord(TMemTable&) {}          // identifiers and windows: with the schema records
+void TdmMain::mdShemasNewRecord(TMemTable&) {}                       // identifiers and windows: with the schema records
 bool TdmMain::mdShemasBeforePost(TMemTable&) { return true; }        // day texts: with the schema records
-void TdmMain::mdGlobalShemasNewRecord(TMemTable&) {}    // identifiers and windows: with the schema records
+void TdmMain::mdGlobalShemasNewRecord(TMemTable&) {}                 // identifiers and windows: with the schema records
 bool TdmMain::mdGlobalShemasBeforePost(TMemTable&) { return true; }  // day texts: with the schema records
 
-void TdmMain::mdEventLogAfterScroll(TMemTable&) {}      // event-type sync: with the event-log records
-void TdmMain::mdSystemLogNewRecord(TMemTable&) {}       // running number: with the system-log stream
-void TdmMain::mdSystemLogAfterPost(TMemTable&) {}       // system-log file: with the system-log stream
+void TdmMain::mdEventLogAfterScroll(TMemTable&) {}            // event-type sync: with the event-log records
+void TdmMain::mdSystemLogNewRecord(TMemTable&) {}             // running number: with the system-log stream
+void TdmMain::mdSystemLogAfterPost(TMemTable&) {}             // system-log file: with the system-log stream
 void TdmMain::mdSettingsLOG_SYSTEM_EVENTChange(TMemField) {}  // system-log file: with the system-log stream
 
 void TdmMain::mdDeviceSettingsAfterScroll(TMemTable&) {}        // report lookups: with the installer settings
@@ -210,7 +215,7 @@ void TdmMain::mdDeviceSettingsPlainChange(TMemField) {}
 void TdmMain::mdDeviceSettingsCodedChange(TMemField) {}
 void TdmMain::mdDeviceSettingsTIME_ZONEChange(TMemField) {}
 
-void TdmMain::mdDeviceStatusDEVICE_IDChange(TMemField) {}  // connection bookkeeping: with the status model
-void TdmMain::mdDeviceStatusINChange(TMemField) {}         // input texts: with the status model
-void TdmMain::mdSettingsCONNECTEDChange(TMemField) {}      // connection change: with the status model
+void TdmMain::mdDeviceStatusDEVICE_IDChange(TMemField) {}    // connection bookkeeping: with the status model
+void TdmMain::mdDeviceStatusINChange(TMemField) {}           // input texts: with the status model
+void TdmMain::mdSettingsCONNECTEDChange(TMemField) {}        // connection change: with the status model
 void TdmMain::mdSettingsCONNECTION_MODEChange(TMemField) {}  // mode change: with the status model

@@ -242,12 +242,13 @@ std::vector<TFieldSpec> TimeZoneFields() {
 const std::vector<TTableSpec>& TableSpecs() {
   static const std::vector<TTableSpec> c_Specs{
       {"mdUser",
-       {Text("NAME", 40, "Név", 2), Text("PHONE_NUMBER", 20, "Telefonszám", 3), Text("RECORDER_PHONENUMBER", 20, "Felvevő", 2),
-        Integer("CALLBACK", "Visszahívást kér"), Integer("CONTROL_SMS_REPLY", "SMS választ kér"), Integer("OUT1"),
-        Integer("OUT2"), Text("SHEMA_CAPTION", 255, "Sémák"), Text("OVR_ID", 20, "Egyedi szabály"),
-        Text("OVR_TYPE", 2, "Egyedi szabály"), Moment("OVR_BEGIN"), Moment("OVR_END"), Text("USER_ROLE", 2, "Jogosultság"),
-        Bool("RING", "Csengetés"), Bool("CAM1", "Kamera 1."), Bool("CAM2", "Kamera 2."),
-        Bool("PUSH_ERROR", "Hiba értesítés engedélyezés")}},
+       {Text("NAME", 40, "Név", 2), Text("PHONE_NUMBER", 20, "Telefonszám", 3),
+        Text("RECORDER_PHONENUMBER", 20, "Felvevő", 2), Integer("CALLBACK", "Visszahívást kér"),
+        Integer("CONTROL_SMS_REPLY", "SMS választ kér"), Integer("OUT1"), Integer("OUT2"),
+        Text("SHEMA_CAPTION", 255, "Sémák"), Text("OVR_ID", 20, "Egyedi szabály"),
+        Text("OVR_TYPE", 2, "Egyedi szabály"), Moment("OVR_BEGIN"), Moment("OVR_END"),
+        Text("USER_ROLE", 2, "Jogosultság"), Bool("RING", "Csengetés"), Bool("CAM1", "Kamera 1."),
+        Bool("CAM2", "Kamera 2."), Bool("PUSH_ERROR", "Hiba értesítés engedélyezés")}},
       {"mdAppids",
        {Text("USER_NAME", 40), Text("NAME", 40, "Megnevezés"), Bool("RING", "Csengetés (IN1)"), Text("APP_ID", 40),
         Bool("PUSH_ERROR", "Műszaki hiba (IN2)")}},
@@ -263,7 +264,8 @@ const std::vector<TTableSpec>& TableSpecs() {
       {"mdDeviceSettings", DeviceSettingsFields()},
       {"mdDeviceStatus", DeviceStatusFields()},
       {"mdSettings", SettingsFields()},
-      {"mdSystemLog", {Text("TAG", 25, "Tipus"), Text("MESSAGE", 255, "Leírás"), Integer("ID"), Text("TIME", 8, "Időpont")}},
+      {"mdSystemLog",
+       {Text("TAG", 25, "Tipus"), Text("MESSAGE", 255, "Leírás"), Integer("ID"), Text("TIME", 8, "Időpont")}},
       {"mdAttachParameters",
        {Text("URL", 500), Text("PASSWORD", 25), Text("DEVICE_ID", 500), Text("ACCES_TOKEN", 500),
         Text("REFRESH_TOKEN", 500), Text("MESSAGE", 10000)}},
@@ -303,13 +305,18 @@ const TTableSpec* FindSpec(const QString& _TableName) {
 }  // namespace
 
 std::vector<TMemTable*> TdmMain::Tables() {
-  return {&mdUser,          &mdAppids,         &mdShemas,         &mdGlobalShemas,     &mdEventLog,
-          &mdLocalization,  &mdDeviceSettings, &mdDeviceStatus,   &mdSettings,         &mdSystemLog,
-          &mdAttachParameters, &mdSimIdentifiers, &mdEmailAddresses, &mdPrintHolidays, &mdMoreHelpFiles,
-          &mdLanguages,     &mdControlModes,   &mdWeekDays,       &mdStartDay,         &mdUserRole,
-          &mdOVRTypes,      &mdGlobalOVRTypes, &mdEventType,      &mdConnection,       &mdDateFormat,
-          &mdAlarmModes,    &mdSmtpModes,      &mdReportTypes,    &mdReportPeriod,     &mdGsmMode,
-          &mdCamMode,       &mdTimeZones,      &mdLocalizationGroups, &mdPushLanguages};
+  return {&mdUser,           &mdAppids,           &mdShemas,
+          &mdGlobalShemas,   &mdEventLog,         &mdLocalization,
+          &mdDeviceSettings, &mdDeviceStatus,     &mdSettings,
+          &mdSystemLog,      &mdAttachParameters, &mdSimIdentifiers,
+          &mdEmailAddresses, &mdPrintHolidays,    &mdMoreHelpFiles,
+          &mdLanguages,      &mdControlModes,     &mdWeekDays,
+          &mdStartDay,       &mdUserRole,         &mdOVRTypes,
+          &mdGlobalOVRTypes, &mdEventType,        &mdConnection,
+          &mdDateFormat,     &mdAlarmModes,       &mdSmtpModes,
+          &mdReportTypes,    &mdReportPeriod,     &mdGsmMode,
+          &mdCamMode,        &mdTimeZones,        &mdLocalizationGroups,
+          &mdPushLanguages};
 }
 
 TMemTable* TdmMain::TableByName(const QString& _Name) {
@@ -366,8 +373,9 @@ void TdmMain::DefineTables() {
   for (const TTableSpec& l_Spec : TableSpecs()) {
     TMemTable* l_Table = TableByName(l_Spec.m_Table);
     for (const TFieldSpec& l_Field : l_Spec.m_Fields) {
-      TMemField l_Def = (l_Field.m_Flags & ffCalculated) ? l_Table->AddCalcField(l_Field.m_Name, l_Field.m_Type, l_Field.m_Size)
-                                                          : l_Table->AddField(l_Field.m_Name, l_Field.m_Type, l_Field.m_Size);
+      TMemField l_Def = (l_Field.m_Flags & ffCalculated)
+                            ? l_Table->AddCalcField(l_Field.m_Name, l_Field.m_Type, l_Field.m_Size)
+                            : l_Table->AddField(l_Field.m_Name, l_Field.m_Type, l_Field.m_Size);
       l_Def.SetLabel(l_Field.m_Label);
       l_Def.SetTag(l_Field.m_Tag);
       l_Def.SetVisible(!(l_Field.m_Flags & ffHidden));

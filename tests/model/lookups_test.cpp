@@ -32,9 +32,7 @@ protected:
 
   QString TimeZonesFile() const { return m_Home.File("Resources/Data/TimeZones.dat"); }
 
-  void CopyTimeZones() {
-    ASSERT_TRUE(QFile::copy(g_Resources + "/Resources/Data/TimeZones.dat", TimeZonesFile()));
-  }
+  void CopyTimeZones() { ASSERT_TRUE(QFile::copy(g_Resources + "/Resources/Data/TimeZones.dat", TimeZonesFile())); }
 
   TMemField F(TMemTable& _Table, const char* _Field) { return _Table.FieldByName(QString::fromLatin1(_Field)); }
 
@@ -87,7 +85,10 @@ TEST_F(Lookups, FillsAppendTheirRowsInOrderWithTheirTexts) {
     QString m_FirstText;
   };
   const TCase l_Cases[] = {
-      {&l_Dm.mdControlModes, "ID", {"1", "2", "3", "4", "5"}, "DESCRIPTION",
+      {&l_Dm.mdControlModes,
+       "ID",
+       {"1", "2", "3", "4", "5"},
+       "DESCRIPTION",
        "1. vezérlési mód   (OUT1: hívásazonosítás, OUT2: hívószám küldés tiltás)"},
       {&l_Dm.mdGsmMode, "ID", {"GSM", "NET"}, "CAPTION", "Tiltás"},
       {&l_Dm.mdAlarmModes, "ID", {"1", "2", "3"}, "NAME", "SMS"},
@@ -118,8 +119,8 @@ TEST_F(Lookups, PushLanguagesFollowTheModulesList) {
     const char* m_Offered;
     QStringList m_Signs;
   };
-  for (const TCase& l_Case : {TCase{"HU,EN", {"HU", "EN"}}, TCase{"EN", {"EN"}}, TCase{"DE,XX", {"DE"}},
-                              TCase{"", {}}, TCase{"NL,FR,CZ,DE,EN,HU", {"HU", "EN", "DE", "CZ", "FR", "NL"}}}) {
+  for (const TCase& l_Case : {TCase{"HU,EN", {"HU", "EN"}}, TCase{"EN", {"EN"}}, TCase{"DE,XX", {"DE"}}, TCase{"", {}},
+                              TCase{"NL,FR,CZ,DE,EN,HU", {"HU", "EN", "DE", "CZ", "FR", "NL"}}}) {
     SCOPED_TRACE(l_Case.m_Offered);
     // Assigning the list rebuilds the languages by itself.
     SetDeviceSetting("PUSH_LANGUAGES", QString::fromLatin1(l_Case.m_Offered));

@@ -1,3 +1,5 @@
+#include "model/MainDM.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -7,7 +9,6 @@
 #include "base/ProgramPaths.h"
 #include "link/DataTransfer.h"
 #include "link/LinkHooks.h"
-#include "model/MainDM.h"
 #include "model/TextBuffer.h"
 #include "support/TempDir.h"
 
@@ -63,8 +64,8 @@ protected:
 
   std::vector<TMemTable*> MirrorTables() {
     TdmMain& l_Dm = *m_Model;
-    return {&l_Dm.mdShemas,         &l_Dm.mdGlobalShemas,     &l_Dm.mdUser,     &l_Dm.mdAppids,
-            &l_Dm.mdEventLog,       &l_Dm.mdSystemLog,        &l_Dm.mdDeviceStatus, &l_Dm.mdAttachParameters};
+    return {&l_Dm.mdShemas,   &l_Dm.mdGlobalShemas, &l_Dm.mdUser,         &l_Dm.mdAppids,
+            &l_Dm.mdEventLog, &l_Dm.mdSystemLog,    &l_Dm.mdDeviceStatus, &l_Dm.mdAttachParameters};
   }
 
   bool MirrorTablesEmpty() {
@@ -83,9 +84,10 @@ TEST_F(DataModule, CreateOpensTheTablesAndLeavesTheMirrorsEmpty) {
   TdmMain& l_Dm = *m_Model;
   EXPECT_EQ(dmMain(), &l_Dm);
   for (const char* l_Name :
-       {"mdSettings", "mdDeviceStatus", "mdDeviceSettings", "mdControlModes", "mdWeekDays", "mdShemas", "mdUser",
-        "mdUserRole", "mdSystemLog", "mdOVRTypes", "mdEventLog", "mdLanguages", "mdGlobalShemas", "mdEventType",
-        "mdMoreHelpFiles", "mdGlobalOVRTypes", "mdLocalization", "mdAttachParameters", "mdAppids", "mdTimeZones",
+       {"mdSettings",       "mdDeviceStatus", "mdDeviceSettings",   "mdControlModes", "mdWeekDays",
+        "mdShemas",         "mdUser",         "mdUserRole",         "mdSystemLog",    "mdOVRTypes",
+        "mdEventLog",       "mdLanguages",    "mdGlobalShemas",     "mdEventType",    "mdMoreHelpFiles",
+        "mdGlobalOVRTypes", "mdLocalization", "mdAttachParameters", "mdAppids",       "mdTimeZones",
         "mdSimIdentifiers"}) {
     TMemTable* l_Table = l_Dm.TableByName(QString::fromLatin1(l_Name));
     ASSERT_NE(l_Table, nullptr) << l_Name;
@@ -153,7 +155,8 @@ TEST_F(DataModule, StatusRowOfANewConnectionTreatsInputsAsNormallyClosed) {
   TdmMain& l_Dm = *m_Model;
   l_Dm.InitDeviceStatus();
   ASSERT_EQ(l_Dm.mdDeviceStatus.RecordCount(), 1);
-  for (const char* l_Field : {"IN1S", "IN2S", "IN3S", "IN4S"}) EXPECT_EQ(F(l_Dm.mdDeviceStatus, l_Field).AsString(), "NC");
+  for (const char* l_Field : {"IN1S", "IN2S", "IN3S", "IN4S"})
+    EXPECT_EQ(F(l_Dm.mdDeviceStatus, l_Field).AsString(), "NC");
   EXPECT_TRUE(F(l_Dm.mdDeviceStatus, "DEVICE_ID").IsNull());
 }
 
@@ -233,17 +236,18 @@ TEST_F(DataModule, TextFieldsKeepOnlyTheirSize) {
     int m_Size;
   };
   const QString l_Long = QStringLiteral("ÁrvíztűrőTükörfúrógép").repeated(500);
-  for (const TCase& l_Case : {TCase{"mdShemas", "NAME", 15}, TCase{"mdGlobalShemas", "NAME", 15},
-                              TCase{"mdUser", "NAME", 40}, TCase{"mdUser", "OVR_TYPE", 2},
-                              TCase{"mdSystemLog", "TIME", 8}, TCase{"mdSimIdentifiers", "ID", 20},
-                              TCase{"mdEventType", "CAPTION", 49}, TCase{"mdDeviceSettings", "SIM_PIN", 4},
-                              TCase{"mdDeviceSettings", "IN1", 10}, TCase{"mdDeviceSettings", "IN2", 5},
-                              TCase{"mdAttachParameters", "MESSAGE", 10000}}) {
+  for (const TCase& l_Case :
+       {TCase{"mdShemas", "NAME", 15}, TCase{"mdGlobalShemas", "NAME", 15}, TCase{"mdUser", "NAME", 40},
+        TCase{"mdUser", "OVR_TYPE", 2}, TCase{"mdSystemLog", "TIME", 8}, TCase{"mdSimIdentifiers", "ID", 20},
+        TCase{"mdEventType", "CAPTION", 49}, TCase{"mdDeviceSettings", "SIM_PIN", 4},
+        TCase{"mdDeviceSettings", "IN1", 10}, TCase{"mdDeviceSettings", "IN2", 5},
+        TCase{"mdAttachParameters", "MESSAGE", 10000}}) {
     TMemTable* l_Table = m_Model->TableByName(QString::fromLatin1(l_Case.m_Table));
     ASSERT_NE(l_Table, nullptr);
     ASSERT_TRUE(l_Table->Edit()) << l_Case.m_Table;
     ASSERT_TRUE(F(*l_Table, l_Case.m_Field).SetAsString(l_Long)) << l_Case.m_Table;
-    EXPECT_EQ(F(*l_Table, l_Case.m_Field).AsString(), l_Long.left(l_Case.m_Size)) << l_Case.m_Table << "." << l_Case.m_Field;
+    EXPECT_EQ(F(*l_Table, l_Case.m_Field).AsString(), l_Long.left(l_Case.m_Size))
+        << l_Case.m_Table << "." << l_Case.m_Field;
     l_Table->Cancel();
   }
 }
@@ -262,7 +266,8 @@ TEST_F(DataModule, FieldsCarryTheirLabelsTagsAndKinds) {
         TCase{"mdShemas", "NAME", "Megnevezés", 2}, TCase{"mdGlobalShemas", "NAME", "Megnevezés", 0},
         TCase{"mdShemas", "HOL_TEXT", "Ünnep", 0}, TCase{"mdDeviceSettings", "SMS_FORWARD", "SMS továbbküldés", 3},
         TCase{"mdDeviceSettings", "IN3_SENSITIVITY", "", 1}, TCase{"mdSystemLog", "TAG", "Tipus", 0},
-        TCase{"mdSimIdentifiers", "ID", "SIM azonosító", 0}, TCase{"mdDeviceStatus", "HARWARE_VERSION", "Modul verzió", 0}}) {
+        TCase{"mdSimIdentifiers", "ID", "SIM azonosító", 0},
+        TCase{"mdDeviceStatus", "HARWARE_VERSION", "Modul verzió", 0}}) {
     TMemField l_Field = F(*l_Dm.TableByName(QString::fromLatin1(l_Case.m_Table)), l_Case.m_Field);
     ASSERT_TRUE(l_Field.Exists()) << l_Case.m_Table << "." << l_Case.m_Field;
     EXPECT_EQ(l_Field.Label(), QString::fromUtf8(l_Case.m_Label)) << l_Case.m_Field;
