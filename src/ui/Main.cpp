@@ -1,0 +1,248 @@
+#include "ui/Main.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTextBrowser>
+#include <QToolButton>
+
+#include "base/ProgramPaths.h"
+#include "files/Logger.h"
+#include "link/DataTransfer.h"
+#include "model/MainDM.h"
+#include "model/TextBuffer.h"
+#include "model/Translation.h"
+#include "ui/FormPosition.h"
+#include "ui/GroupCaptions.h"
+#include "ui/Icons.h"
+#include "ui/MainPages.h"
+#include "ui/MainSettingsWatcher.h"
+#include "ui/Theme.h"
+
+namespace {
+
+const char* ModeName(TMMode _Mode) {
+  switch (_Mode) {
+    case mDisabled: return "mDisabled";
+    case mLimited: return "mLimited";
+    case mFullAccess: return "mFullAccess";
+  }
+  return "?";
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(QWidget* _Parent) : QMainWindow(_Parent), m_Texts(this) {
+  setObjectName(QStringLiteral("frmMain"));
+  setWindowTitle(QStringLiteral("Varnok Pro"));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  BuildFrame();
+  m_cmbSkin->addItems(TTheme::ThemeNames());
+  m_tmrDeviceStatus.setInterval(StatusTimerMs);
+  connect(&m_tmrDeviceStatus, &QTimer::timeout, this, [this] { tmrDeviceStatusTimer(); });
+  resize(DesignedWidth, DesignedHeight);
+  CentreForm(this);
+}
+
+TfrmMain::~TfrmMain() { m_SettingsWatcher.reset(); }
+
+void TfrmMain::ConnectDataModule(TdmMain& _DataModule) {
+  m_DataModule = &_DataModule;
+  TdmMainWindowHooks& l_Hooks = _DataModule.WindowHooks();
+  l_Hooks.SetHelpSplitterVisible = [this](bool _Visible) { m_btnHelpHandle->setVisible(_Visible); };
+  l_Hooks.SetLeftHelpPanelVisible = [this](bool _Visible) { m_pnlLeft->setVisible(_Visible); };
+  l_Hooks.Caption = [this] { return windowTitle(); };
+  m_SettingsWatcher = std::make_unique<TMainSettingsWatcher>(_DataModule.mdSettings, [this] { ShowSettings(); });
+}
+
+void TfrmMain::AddTranslatedWindow(const QString& _Section, QWidget* _Window) {
+  m_TranslatedWindows.push_back({_Section, _Window, std::make_unique<TWindowTexts>(_Window)});
+}
+
+void TfrmMain::DoAfterCreated() {
+  LockForm(LockStartup);
+  LoadFormPosition(this, GeometrySection);
+  if (Icons().LoadLogo(TProgramPaths::ResourcesFolder())) m_imgLogo->setPixmap(Icons().Logo());
+  LoadGridSettings();
+  SetMode(mFullAccess, true);
+  if (m_DataModule != nullptr) m_DataModule->SetLevel();
+  FillLanguageSelector();
+  ShowSettings();
+  const bool l_MultiLanguage =
+      m_DataModule != nullptr && m_DataModule->mdSettings.FieldByName(QStringLiteral("MULTILANGUAGE")).AsBoolean();
+  m_lblLanguage->setVisible(l_MultiLanguage);
+  m_cmbLanguage->setVisible(l_MultiLanguage);
+  Localize();
+  ShowVersion();
+  Icons().LoadFiles(TProgramPaths::ResourcesFolder());
+  for (int l_Page = 0; l_Page < mpPageCount; ++l_Page)
+    m_pgcMain->setTabIcon(l_Page, Icons().Tab(MainPageInfo(l_Page).IconSlot));
+  m_btnHelpHandle->setIcon(Icons().HelpHandle());
+  m_CanLocalize = true;
+}
+
+void TfrmMain::DoAfterShow() {
+  m_WindowLoaded = true;
+  m_cmbSkin->setFocus();
+  m_tmrDeviceStatus.start();
+  m_WindowVisible = true;
+  SetConnectionStateIcon(siUSBGrey);
+  const bool l_Internet = m_DataModule != nullptr &&
+                          m_DataModule->mdSettings.FieldByName(QStringLiteral("CONNECTION_MODE")).AsInteger() == 2;
+  LoadHelp(ConnectionHelpId(l_Internet));
+  UnLockForm(LockStartup);
+  // The window may have been sized before it counted as loaded.
+  m_LastClientHeight = 0;
+  QResizeEvent l_Resize(size(), size());
+  resizeEvent(&l_Resize);
+  update();
+  if (m_grpSettings->isVisible()) m_cmbSkin->setFocus();
+}
+
+void TfrmMain::LockForm(quint8 _Token) {
+  if (m_RedrawToken != 0) return;
+  m_RedrawToken = _Token;
+  setUpdatesEnabled(false);
+}
+
+void TfrmMain::UnLockForm(quint8 _Token) {
+  if (m_RedrawToken != _Token) return;
+  m_RedrawToken = 0;
+  setUpdatesEnabled(true);
+}
+
+void TfrmMain::Localize() {
+  if (m_DataModule == nullptr || !m_DataModule->mdSettings.FieldByName(QStringLiteral("MULTILANGUAGE")).AsBoolean())
+    return;
+  const int l_LocaleId = m_cmbLanguage->currentIndex() >= 0
+                             ? m_cmbLanguage->currentData().toInt()
+                             : m_DataModule->mdSettings.FieldByName(QStringLiteral("LOCALE_ID")).AsInteger();
+  if (!TTranslation::IsValidLanguage(l_LocaleId)) {
+    Log(ltError, QStringLiteral("Localize # Failed"), QStringLiteral("Invalid language id %1").arg(l_LocaleId));
+    return;
+  }
+  LockForm(LockLanguage);
+  const QString l_Folder = TProgramPaths::LocalizationFolder();
+  ApplyLanguage(TextBuffer(), l_Folder, l_LocaleId);
+  // Window texts a file lacks (or a missing file) leave the built-in Hungarian ones.
+  TTranslation l_Translation;
+  l_Translation.LoadLanguage(l_Folder, l_LocaleId);
+  m_Texts.Apply(l_Translation.Section(SectionName));
+  FixTheGroupsCaptions(this);
+  for (const TTranslatedWindow& l_Window : m_TranslatedWindows) {
+    if (l_Window.Window.isNull()) continue;
+    l_Window.Texts->Apply(l_Translation.Section(l_Window.Section));
+    FixTheGroupsCaptions(l_Window.Window);
+  }
+  m_DataModule->LocalizeLookups();
+  m_DataModule->LoadHelp(QString(), true);
+  ShowVersion();
+  UnLockForm(LockLanguage);
+}
+
+void TfrmMain::SetMode(TMMode _Mode, bool _AsBase) {
+  const QString l_Sender = QStringLiteral("Main. (SetMode)");
+  Log(ltDebug, l_Sender, QStringLiteral("-> ") + QString::fromLatin1(ModeName(_Mode)));
+  const bool l_Limited = m_DataModule != nullptr && _Mode == mFullAccess &&
+                         m_DataModule->mdSettings.FieldByName(QStringLiteral("AUTHENTICATION_LEVEL")).AsInteger() == 1;
+  TMMode l_Effective = l_Limited ? mLimited : _Mode;
+  if (_AsBase) m_BaseMode = _Mode;
+  if (_Mode != m_ActMode) {
+    m_ActMode = _Mode;
+    if (!m_LoginDialog.isNull() && m_LoginDialog->isVisible()) l_Effective = mDisabled;
+    const bool l_Usable = l_Effective != mDisabled;
+    // The client area, not the window: disabling the window would disable its dialogs.
+    centralWidget()->setEnabled(l_Usable);
+    for (const int l_Page : {mpDeviceSettings, mpCustomization})
+      m_pgcMain->setTabEnabled(l_Page, l_Effective == mFullAccess);
+    for (const int l_Page : {mpEventLog, mpAdminFunctions, mpShemas, mpUsers, mpHolidays})
+      m_pgcMain->setTabEnabled(l_Page, l_Usable);
+    if (l_Effective == mLimited &&
+        (m_pgcMain->currentIndex() == mpDeviceSettings || m_pgcMain->currentIndex() == mpCustomization))
+      m_pgcMain->setCurrentIndex(mpConnection);
+  }
+  Log(ltDebug, l_Sender, QStringLiteral("<-"));
+}
+
+void TfrmMain::SetBaseMode() { SetMode(m_BaseMode, false); }
+
+void TfrmMain::SetConnectionStateIcon(int _Slot) { m_pgcMain->setTabIcon(mpConnection, Icons().Status(_Slot)); }
+
+void TfrmMain::LoadHelp(const QString& _Id) {
+  if (m_DataModule != nullptr) m_DataModule->LoadHelp(_Id, false);
+}
+
+void TfrmMain::pgcMainTabBarClicked(int _Index) {
+  if (_Index == mpConnection) {
+    const bool l_Internet = m_DataModule != nullptr &&
+                            m_DataModule->mdSettings.FieldByName(QStringLiteral("CONNECTION_MODE")).AsInteger() == 2;
+    LoadHelp(ConnectionHelpId(l_Internet));
+    return;
+  }
+  const QString l_Id = QString::fromLatin1(MainPageInfo(_Index).HelpId);
+  if (!l_Id.isEmpty()) LoadHelp(l_Id);
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* _Event) {
+  QMainWindow::resizeEvent(_Event);
+  if (!m_WindowLoaded) return;
+  const int l_ClientHeight = height();
+  if (l_ClientHeight == m_LastClientHeight) return;
+  m_LastClientHeight = l_ClientHeight;
+  PlaceSettingsBox();
+  m_grpSettings->setVisible(l_ClientHeight > SettingsBoxMinHeight);
+}
+
+// Ticks never overlap: the timer stops while one runs and starts again at its end,
+// also when the refresh failed.
+void TfrmMain::tmrDeviceStatusTimer() {
+  m_tmrDeviceStatus.stop();
+  m_TickRunning = true;
+  try {
+    if (m_StatusTickHook) m_StatusTickHook();
+  } catch (const std::exception& l_Error) {
+    Log(ltError, QStringLiteral("tmrDeviceStatusTimer # Failed"), QString::fromUtf8(l_Error.what()));
+  } catch (...) {
+    Log(ltError, QStringLiteral("tmrDeviceStatusTimer # Failed"), QStringLiteral("unknown error"));
+  }
+  m_TickRunning = false;
+  if (m_CloseAfterTick) {
+    m_CloseAfterTick = false;
+    close();
+    return;
+  }
+  if (!m_Closed) m_tmrDeviceStatus.start();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* _Event) {
+  if (m_Closed) {
+    _Event->accept();
+    return;
+  }
+  FormCloseQuery();
+  // A close requested from inside a tick (the refresh lets window events run while it
+  // waits for the module) cannot wait for that tick on the same stack: it is carried
+  // out as soon as the tick has finished.
+  if (m_TickRunning) {
+    m_CloseAfterTick = true;
+    _Event->ignore();
+    return;
+  }
+  FormClose();
+  _Event->accept();
+  if (m_ClosedHook) m_ClosedHook();
+}
+
+void TfrmMain::FormCloseQuery() {
+  SaveFormPosition(this, GeometrySection, m_WindowLoaded);
+  SaveGridSettings();
+}
+
+void TfrmMain::FormClose() {
+  SaveFormPosition(this, GeometrySection, m_WindowLoaded);
+  hide();
+  m_tmrDeviceStatus.stop();
+  m_Closed = true;
+  DestroyAllSlots();
+}

@@ -1,0 +1,166 @@
+#pragma once
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "model/CommonTypes.h"
+#include "ui/MainTexts.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTextBrowser;
+class QToolButton;
+class TMainPages;
+class TMainSettingsWatcher;
+class TdmMain;
+
+// The main window: the left panel (logo, help of the current page, "További részletek"),
+// the handle that hides it, the ten pages with their tabs on the left, and the settings
+// box (language, theme, version) at the bottom left. It is created before the data
+// module and reads nothing from it until DoAfterCreated.
+class TfrmMain : public QMainWindow {
+public:
+  static inline const QString SectionName = QStringLiteral("Main");
+  static inline const QString GeometrySection = QStringLiteral("MainWindow");
+  static constexpr int DesignedWidth = 1464;
+  static constexpr int DesignedHeight = 802;
+  // The settings box shows only while the client area is taller than this.
+  static constexpr int SettingsBoxMinHeight = 560;
+  static constexpr int StatusTimerMs = 500;
+  // Owners of a redraw suspension.
+  static constexpr quint8 LockLanguage = 1;
+  static constexpr quint8 LockStartup = 2;
+  static constexpr quint8 LockPageChange = 88;
+
+  explicit TfrmMain(QWidget* _Parent = nullptr);
+  ~TfrmMain() override;
+
+  // Lets the data module reach the window's help panel and caption while it loads the
+  // settings; call after the data module is constructed, before DataModuleCreate.
+  void ConnectDataModule(TdmMain& _DataModule);
+  // A window whose texts follow the language, from its section of the translation file
+  // by control name; its group captions are framed again afterwards.
+  void AddTranslatedWindow(const QString& _Section, QWidget* _Window);
+  // Runs on every status-timer tick: the device-status model's refresh.
+  void SetStatusTickHook(std::function<void()> _Hook) { m_StatusTickHook = std::move(_Hook); }
+  // Runs once the window has closed.
+  void SetClosedHook(std::function<void()> _Hook) { m_ClosedHook = std::move(_Hook); }
+  // The login dialog: while it is visible every mode is the disabled one.
+  void SetLoginDialog(QWidget* _Dialog) { m_LoginDialog = _Dialog; }
+
+  void DoAfterCreated();
+  void DoAfterShow();
+
+  void LockForm(quint8 _Token);
+  void UnLockForm(quint8 _Token);
+  quint8 RedrawToken() const { return m_RedrawToken; }
+
+  void Localize();
+  void LoadGridSettings();
+  void SaveGridSettings();
+  // The grid views whose layouts are kept, in storing order.
+  static const QStringList& GridViewNames();
+
+  void SetMode(TMMode _Mode, bool _AsBase);
+  void SetBaseMode();
+  TMMode ActMode() const { return m_ActMode; }
+  TMMode BaseMode() const { return m_BaseMode; }
+
+  // The connection page's icon: a connection-state picture slot (TStatusIcon).
+  void SetConnectionStateIcon(int _Slot);
+  // Shows help _Id in the left panel (through the data module's help cache).
+  void LoadHelp(const QString& _Id);
+
+  // The parts tests and the status model look at.
+  TMainPages* Pages() const { return m_pgcMain; }
+  QGroupBox* SettingsBox() const { return m_grpSettings; }
+  QComboBox* LanguageSelector() const { return m_cmbLanguage; }
+  QComboBox* ThemeSelector() const { return m_cmbSkin; }
+  QLabel* LanguageLabel() const { return m_lblLanguage; }
+  QTextBrowser* HelpView() const { return m_memHelp; }
+  QWidget* LeftPanel() const { return m_pnlLeft; }
+  QToolButton* HelpHandle() const { return m_btnHelpHandle; }
+  QPushButton* MoreHelpButton() const { return m_btnMoreHelp; }
+  QTimer& StatusTimer() { return m_tmrDeviceStatus; }
+  bool IsWindowLoaded() const { return m_WindowLoaded; }
+  bool IsWindowVisibleFlag() const { return m_WindowVisible; }
+  bool IsTickRunning() const { return m_TickRunning; }
+
+protected:
+  void closeEvent(QCloseEvent* _Event) override;
+  void resizeEvent(QResizeEvent* _Event) override;
+
+private:
+  struct TTranslatedWindow {
+    QString Section;
+    QPointer<QWidget> Window;
+    std::unique_ptr<TWindowTexts> Texts;
+  };
+
+  // Building (MainFrame.cpp).
+  void BuildFrame();
+  QWidget* BuildLeftPanel();
+  void BuildSettingsBox(QWidget* _Parent);
+  void PlaceSettingsBox();
+
+  // Settings-bound controls (MainSettings.cpp).
+  void FillLanguageSelector();
+  void ShowSettings();
+  void ShowHelp();
+  void ShowVersion();
+  void cmbLanguageChange(int _Index);
+  void cmbSkinChange(int _Index);
+  void btnHelpHandleClick();
+  bool WriteSetting(const char* _Field, const QVariant& _Value);
+
+  void pgcMainTabBarClicked(int _Index);
+  void tmrDeviceStatusTimer();
+  void FormCloseQuery();
+  void FormClose();
+
+  TdmMain* m_DataModule = nullptr;
+  std::unique_ptr<TMainSettingsWatcher> m_SettingsWatcher;
+  TWindowTexts m_Texts;
+  std::vector<TTranslatedWindow> m_TranslatedWindows;
+
+  QWidget* m_pnlLeft = nullptr;
+  QLabel* m_imgLogo = nullptr;
+  QTextBrowser* m_memHelp = nullptr;
+  QPushButton* m_btnMoreHelp = nullptr;
+  QToolButton* m_btnHelpHandle = nullptr;
+  QLineEdit* m_edtFocusSink = nullptr;
+  TMainPages* m_pgcMain = nullptr;
+  QGroupBox* m_grpSettings = nullptr;
+  QLabel* m_lblLanguage = nullptr;
+  QComboBox* m_cmbLanguage = nullptr;
+  QLabel* m_lblSkin = nullptr;
+  QComboBox* m_cmbSkin = nullptr;
+  QLabel* m_lblVersion = nullptr;
+  QTimer m_tmrDeviceStatus;
+  QPointer<QWidget> m_LoginDialog;
+
+  quint8 m_RedrawToken = 0;
+  bool m_WindowVisible = false;
+  bool m_WindowLoaded = false;
+  int m_LastClientHeight = 0;
+  TMMode m_ActMode = mFullAccess;
+  TMMode m_BaseMode = mFullAccess;
+  bool m_CanLocalize = false;
+  bool m_TickRunning = false;
+  bool m_CloseAfterTick = false;
+  bool m_Closed = false;
+  bool m_Syncing = false;
+  QByteArray m_ShownHelp;
+
+  std::function<void()> m_StatusTickHook;
+  std::function<void()> m_ClosedHook;
+};

@@ -1,0 +1,98 @@
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <algorithm>
+
+#include "model/CommonMethods.h"
+#include "model/MainDM.h"
+#include "model/MemTableListener.h"
+#include "model/TextBuffer.h"
+#include "ui/Main.h"
+#include "ui/MainSettingsWatcher.h"
+#include "ui/RtfToHtml.h"
+#include "ui/Theme.h"
+
+void TfrmMain::FillLanguageSelector() {
+  const QSignalBlocker l_Block(m_cmbLanguage);
+  m_cmbLanguage->clear();
+  if (m_DataModule == nullptr || !m_DataModule->mdLanguages.Active()) return;
+  TMemTable& l_Languages = m_DataModule->mdLanguages;
+  const int l_Name = l_Languages.FieldIndex(QStringLiteral("NAME"));
+  const int l_Id = l_Languages.FieldIndex(QStringLiteral("LOCALE_ID"));
+  std::vector<std::pair<QString, int>> l_Rows;
+  for (int l_Row = 0; l_Row < l_Languages.RecordCount(); ++l_Row)
+    l_Rows.emplace_back(l_Languages.ValueAt(l_Row, l_Name).toString(), l_Languages.ValueAt(l_Row, l_Id).toInt());
+  std::stable_sort(l_Rows.begin(), l_Rows.end(),
+                   [](const auto& _A, const auto& _B) { return QString::localeAwareCompare(_A.first, _B.first) < 0; });
+  for (const auto& [l_Text, l_LocaleId] : l_Rows) m_cmbLanguage->addItem(l_Text, l_LocaleId);
+}
+
+bool TfrmMain::WriteSetting(const char* _Field, const QVariant& _Value) {
+  if (m_DataModule == nullptr || !m_DataModule->mdSettings.Active()) return false;
+  TMemTable& l_Settings = m_DataModule->mdSettings;
+  if (!l_Settings.IsEditing() && !l_Settings.Edit()) return false;
+  TMemField l_Field = l_Settings.FieldByName(QString::fromLatin1(_Field));
+  if (l_Field.AsVariant() == _Value) return true;
+  if (!l_Field.SetAsVariant(_Value)) return false;
+  // The settings row stays in edit state between changes, as the data module keeps it.
+  const bool l_Posted = l_Settings.Post();
+  l_Settings.Edit();
+  return l_Posted;
+}
+
+// Shows the settings row in the bound controls. The theme follows the selector's value.
+void TfrmMain::ShowSettings() {
+  if (m_DataModule == nullptr || !m_DataModule->mdSettings.Active() || m_Syncing) return;
+  m_Syncing = true;
+  TMemTable& l_Settings = m_DataModule->mdSettings;
+  {
+    const QSignalBlocker l_Block(m_cmbLanguage);
+    m_cmbLanguage->setCurrentIndex(m_cmbLanguage->findData(l_Settings.FieldByName(QStringLiteral("LOCALE_ID")).AsInteger()));
+  }
+  const QString l_Skin = l_Settings.FieldByName(QStringLiteral("SKIN")).AsString();
+  {
+    const QSignalBlocker l_Block(m_cmbSkin);
+    m_cmbSkin->setCurrentIndex(m_cmbSkin->findText(TTheme::IsKnown(l_Skin) ? l_Skin : QString::fromLatin1(TTheme::DefaultTheme)));
+  }
+  TTheme::Apply(m_cmbSkin->currentText());
+  m_btnHelpHandle->setVisible(l_Settings.FieldByName(QStringLiteral("CAN_HIDE_HELP")).AsBoolean());
+  ShowHelp();
+  m_Syncing = false;
+}
+
+void TfrmMain::ShowHelp() {
+  if (m_DataModule == nullptr || !m_DataModule->mdSettings.Active()) return;
+  const QByteArray l_Help = m_DataModule->mdSettings.FieldByName(QStringLiteral("HELP")).AsBytes();
+  if (l_Help == m_ShownHelp && !m_memHelp->document()->isEmpty()) return;
+  m_ShownHelp = l_Help;
+  m_memHelp->setHtml(l_Help.isEmpty() ? QString() : RtfToHtml(l_Help));
+}
+
+void TfrmMain::ShowVersion() {
+  const QString l_Version = GetVersion();
+  m_lblVersion->setText(l_Version.isEmpty() ? QString()
+                                            : TextBuffer().Text(QStringLiteral("pnlProgramVersion")) + QStringLiteral(": ") + l_Version);
+}
+
+void TfrmMain::cmbLanguageChange(int _Index) {
+  if (_Index < 0 || m_Syncing) return;
+  WriteSetting("LOCALE_ID", m_cmbLanguage->itemData(_Index).toInt());
+  if (m_CanLocalize) Localize();
+}
+
+void TfrmMain::cmbSkinChange(int _Index) {
+  if (_Index < 0) return;
+  TTheme::Apply(m_cmbSkin->itemText(_Index));
+  if (!m_Syncing) WriteSetting("SKIN", m_cmbSkin->itemText(_Index));
+}
+
+void TfrmMain::btnHelpHandleClick() {
+  const bool l_Hide = m_pnlLeft->isVisible();
+  m_pnlLeft->setVisible(!l_Hide);
+  WriteSetting("HIDE_HELP", l_Hide);
+  m_edtFocusSink->setFocus();
+  PlaceSettingsBox();
+}

@@ -1,0 +1,141 @@
+#include "ui/Startup.h"
+
+#include <QApplication>
+#include <QSplashScreen>
+#include <memory>
+
+#include "base/ProgramPaths.h"
+#include "files/Logger.h"
+#include "link/HIDConnection.h"
+#include "link/TCPClient.h"
+#include "link/TCPConnectionManager.h"
+#include "model/MainDM.h"
+#include "model/TextBuffer.h"
+#include "ui/ConnectingDlg.h"
+#include "ui/Icons.h"
+#include "ui/Main.h"
+#include "ui/MessageDlg.h"
+#include "ui/PasswordDlg.h"
+#include "ui/ResetDlg.h"
+#include "ui/Theme.h"
+#include "ui/WidgetUserInterface.h"
+
+namespace {
+
+const char* const c_Title = "Varnok Pro";
+
+void CreateLinkObjects() {
+  CreateHIDConnection();
+  g_Logger = new TLogger(TProgramPaths::DebugLogsFolder());
+  g_TCPClient = new TTCPClient();
+  g_TCPConnectionManager = new TTCPConnectionManager();
+}
+
+// Each step only for an existing object; nothing here may stop the exit.
+void DestroyLinkObjects() {
+  try {
+    DestroyHIDConnection();
+  } catch (...) {
+  }
+  try {
+    if (g_TCPClient != nullptr) {
+      g_TCPClient->Stop();
+      delete g_TCPClient;
+      g_TCPClient = nullptr;
+    }
+  } catch (...) {
+  }
+  try {
+    if (g_TCPConnectionManager != nullptr) {
+      g_TCPConnectionManager->Stop();
+      delete g_TCPConnectionManager;
+      g_TCPConnectionManager = nullptr;
+    }
+  } catch (...) {
+  }
+}
+
+void DestroyLogger() {
+  delete g_Logger;
+  g_Logger = nullptr;
+}
+
+// The dialogs, created once and hidden between uses.
+struct TDialogs {
+  TfrmPasswordDlg* Password = nullptr;
+  TfrmMessageDlg* Message = nullptr;
+  TfrmTCPConnectingDlg* Connecting = nullptr;
+  TfrmResetDlg* Reset = nullptr;
+};
+
+TDialogs CreateDialogs(TfrmMain& _Main) {
+  TDialogs l_Dialogs;
+  l_Dialogs.Password = new TfrmPasswordDlg(&_Main);
+  l_Dialogs.Password->m_DisableMainWindow = [&_Main] { _Main.SetMode(mDisabled, false); };
+  _Main.SetLoginDialog(l_Dialogs.Password);
+  _Main.AddTranslatedWindow(TfrmPasswordDlg::SectionName, l_Dialogs.Password);
+
+  l_Dialogs.Message = new TfrmMessageDlg(&_Main);
+  _Main.AddTranslatedWindow(TfrmMessageDlg::SectionName, l_Dialogs.Message);
+
+  l_Dialogs.Connecting = new TfrmTCPConnectingDlg(&_Main);
+  l_Dialogs.Connecting->m_DisableMainWindow = [&_Main] { _Main.SetMode(mDisabled, false); };
+  l_Dialogs.Connecting->m_RestoreMainWindow = [&_Main] { _Main.SetBaseMode(); };
+  _Main.AddTranslatedWindow(TfrmTCPConnectingDlg::SectionName, l_Dialogs.Connecting);
+
+  l_Dialogs.Reset = new TfrmResetDlg(&_Main);
+  l_Dialogs.Reset->m_DisableMainWindow = [&_Main] { _Main.SetMode(mDisabled, false); };
+  l_Dialogs.Reset->m_RestoreMainWindow = [&_Main] { _Main.SetBaseMode(); };
+  _Main.AddTranslatedWindow(TfrmResetDlg::SectionName, l_Dialogs.Reset);
+  return l_Dialogs;
+}
+
+}  // namespace
+
+int RunVarnokPro(int& _Argc, char** _Argv) {
+  // Qt's network and timer objects of the link need the application object first.
+  QApplication l_App(_Argc, _Argv);
+  QApplication::setApplicationName(QString::fromLatin1(c_Title));
+  QApplication::setQuitOnLastWindowClosed(false);
+  CreateLinkObjects();
+  TTheme::Apply(QString::fromLatin1(TTheme::DefaultTheme));
+
+  Icons().LoadSplash(TProgramPaths::ResourcesFolder());
+  auto l_Splash = std::make_unique<QSplashScreen>(Icons().Splash().scaled(500, 445, Qt::KeepAspectRatio,
+                                                                          Qt::SmoothTransformation),
+                                                  Qt::WindowStaysOnTopHint);
+  l_Splash->show();
+  l_Splash->repaint();
+  QApplication::processEvents();
+
+  int l_Result = 0;
+  {
+    auto l_Main = std::make_unique<TfrmMain>();
+    l_Main->SetClosedHook([] { QApplication::quit(); });
+    TextBuffer();
+    auto l_DataModule = std::make_unique<TdmMain>();
+    l_Main->ConnectDataModule(*l_DataModule);
+    l_DataModule->DataModuleCreate();
+
+    const TDialogs l_Dialogs = CreateDialogs(*l_Main);
+    TWidgetUserInterface l_UserInterface(l_Main.get());
+    l_UserInterface.SetConnectingDialog(l_Dialogs.Connecting);
+    l_UserInterface.AddAbortableDialog(l_Dialogs.Password);
+    l_UserInterface.Install();
+
+    l_Main->DoAfterCreated();
+    l_Main->show();
+    l_Splash->finish(l_Main.get());
+    l_Splash.reset();
+    l_Main->DoAfterShow();
+
+    l_Result = QApplication::exec();
+
+    // The link's threads may still call into the windows until they have stopped.
+    DestroyLinkObjects();
+    l_Main.reset();
+    l_DataModule.reset();
+  }
+  DestroyLogger();
+  return l_Result;
+}

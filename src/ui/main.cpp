@@ -1,0 +1,3 @@
+#include "ui/Startup.h"
+
+int main(int argc, char** argv) { return RunVarnokPro(argc, argv); }

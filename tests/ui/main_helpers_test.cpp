@@ -1,0 +1,197 @@
+// The main window's helpers: window positions, group captions, pictures, grid layouts.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "base/ProgramPaths.h"
+#include "support/TempDir.h"
+#include "ui/FormPosition.h"
+#include "ui/GroupCaptions.h"
+#include "ui/Icons.h"
+#include "ui/Main.h"
+#include "ui/MainPages.h"
+
+namespace {
+
+class TPortableFolder : public ::testing::Test {
+protected:
+  void SetUp() override { qputenv(TProgramPaths::HomeVariable, m_Home.Path().toLocal8Bit()); }
+  void TearDown() override { qunsetenv(TProgramPaths::HomeVariable); }
+
+  void CreateSettingsFile(const QList<std::pair<QString, QVariant>>& _Values) {
+    QSettings l_Ini(TProgramPaths::SettingsFile(), QSettings::IniFormat);
+    l_Ini.setValue(QStringLiteral("UI/Skin"), QStringLiteral("VS2010"));
+    for (const auto& [l_Key, l_Value] : _Values) l_Ini.setValue(l_Key, l_Value);
+  }
+
+  TTempDir m_Home;
+};
+
+using TFormPositionTest = TPortableFolder;
+
+TEST_F(TFormPositionTest, StoredWidthOrHeightOfZeroCentresAndIgnoresThePosition) {
+  struct TCase {
+    int Width;
+    int Height;
+  };
+  for (const TCase l_Case : {TCase{0, 500}, TCase{700, 0}, TCase{-5, 500}}) {
+    CreateSettingsFile({{"Win/Top", 7}, {"Win/Left", 9}, {"Win/Width", l_Case.Width}, {"Win/Height", l_Case.Height},
+                        {"Win/Maximized", 1}});
+    QWidget l_Window;
+    l_Window.resize(400, 300);
+    LoadFormPosition(&l_Window, QStringLiteral("Win"));
+    EXPECT_EQ(l_Window.size(), QSize(400, 300));
+    EXPECT_EQ(l_Window.geometry().center(), l_Window.screen()->availableGeometry().center())
+        << l_Case.Width << "x" << l_Case.Height;
+    EXPECT_FALSE(l_Window.windowState() & Qt::WindowMaximized);
+  }
+}
+
+TEST_F(TFormPositionTest, ADialogIsCentredOnItsOwnerWindow) {
+  CreateSettingsFile({{"HelpWindow/Width", 0}});
+  QWidget l_Owner;
+  l_Owner.setGeometry(100, 120, 800, 600);
+  QWidget l_Help(&l_Owner, Qt::Dialog);
+  l_Help.resize(200, 100);
+  LoadFormPosition(&l_Help, QStringLiteral("HelpWindow"));
+  EXPECT_EQ(l_Help.geometry().center(), l_Owner.geometry().center());
+}
+
+TEST_F(TFormPositionTest, NothingHappensWithoutASettingsFile) {
+  QWidget l_Window;
+  l_Window.setGeometry(11, 12, 300, 200);
+  LoadFormPosition(&l_Window, QStringLiteral("MainWindow"));
+  EXPECT_EQ(l_Window.geometry(), QRect(11, 12, 300, 200));
+  SaveFormPosition(&l_Window, QStringLiteral("MainWindow"), true);
+  EXPECT_FALSE(QFileInfo::exists(TProgramPaths::SettingsFile()));
+}
+
+TEST_F(TFormPositionTest, SavesOnlyOnceLoadedAndKeepsOtherSections) {
+  CreateSettingsFile({{"Connection/Address", "relay.example"}});
+  QWidget l_Window;
+  l_Window.setGeometry(21, 22, 320, 240);
+  SaveFormPosition(&l_Window, QStringLiteral("MainWindow"), false);
+  EXPECT_FALSE(QSettings(TProgramPaths::SettingsFile(), QSettings::IniFormat).contains(QStringLiteral("MainWindow/Top")));
+
+  SaveFormPosition(&l_Window, QStringLiteral("MainWindow"), true);
+  QSettings l_Ini(TProgramPaths::SettingsFile(), QSettings::IniFormat);
+  EXPECT_EQ(l_Ini.value(QStringLiteral("MainWindow/Top")).toInt(), 22);
+  EXPECT_EQ(l_Ini.value(QStringLiteral("MainWindow/Left")).toInt(), 21);
+  EXPECT_EQ(l_Ini.value(QStringLiteral("MainWindow/Width")).toInt(), 320);
+  EXPECT_EQ(l_Ini.value(QStringLiteral("MainWindow/Height")).toInt(), 240);
+  EXPECT_EQ(l_Ini.value(QStringLiteral("MainWindow/Maximized")).toString(), QStringLiteral("0"));
+  EXPECT_EQ(l_Ini.value(QStringLiteral("Connection/Address")).toString(), QStringLiteral("relay.example"));
+}
+
+TEST(TGroupCaptionsTest, FramedCaption) {
+  const std::pair<QString, QString> l_Cases[] = {
+      {"", ""}, {"Modul", " Modul "}, {" Modul", " Modul "}, {"Modul ", " Modul "},
+      {" Modul ", " Modul "}, {" ", " "}, {"QR kód", " QR kód "}};
+  for (const auto& [l_In, l_Out] : l_Cases) EXPECT_EQ(FramedCaption(l_In), l_Out) << "'" << l_In.toStdString() << "'";
+}
+
+TEST(TGroupCaptionsTest, EveryGroupAtEveryDepthIsFramedEmptyOnesStayEmpty) {
+  QWidget l_Window;
+  auto* l_Plain = new QWidget(&l_Window);  // groups may sit in plain containers
+  auto* l_Outer = new QGroupBox(QStringLiteral("Hálózat"), l_Plain);
+  auto* l_Inner = new QGroupBox(QStringLiteral("Bemenetek "), l_Outer);
+  auto* l_Holder = new QWidget(l_Inner);
+  auto* l_Deepest = new QGroupBox(QStringLiteral(" Kimenetek"), l_Holder);
+  auto* l_Empty = new QGroupBox(QString(), &l_Window);
+  FixTheGroupsCaptions(&l_Window);
+  EXPECT_EQ(l_Outer->title(), QStringLiteral(" Hálózat "));
+  EXPECT_EQ(l_Inner->title(), QStringLiteral(" Bemenetek "));
+  EXPECT_EQ(l_Deepest->title(), QStringLiteral(" Kimenetek "));
+  EXPECT_EQ(l_Empty->title(), QString());
+
+  FixTheGroupsCaptions(&l_Window);
+  EXPECT_EQ(l_Outer->title(), QStringLiteral(" Hálózat ")) << "framing twice adds nothing";
+}
+
+TEST(TGroupCaptionsTest, RecursiveFixLeavesGroupsOutsideAlone) {
+  QWidget l_Window;
+  auto* l_Left = new QGroupBox(QStringLiteral("Bal"), &l_Window);
+  auto* l_LeftInner = new QGroupBox(QStringLiteral("Belső"), l_Left);
+  auto* l_Right = new QGroupBox(QStringLiteral("Jobb"), &l_Window);
+  FixTheGroupCaptionsRecursive(l_Left);
+  EXPECT_EQ(l_Left->title(), QStringLiteral(" Bal "));
+  EXPECT_EQ(l_LeftInner->title(), QStringLiteral(" Belső "));
+  EXPECT_EQ(l_Right->title(), QStringLiteral("Jobb"));
+}
+
+using TIconsTest = TPortableFolder;
+
+TEST_F(TIconsTest, EverySlotHasABuiltInPicture) {
+  TIcons l_Icons;
+  ASSERT_EQ(TIcons::ButtonNames().size(), biButtonCount);
+  ASSERT_EQ(TIcons::TabNames().size(), tiTabCount);
+  ASSERT_EQ(TIcons::StatusNames().size(), siStatusCount);
+  for (int l_Slot = 0; l_Slot < biButtonCount; ++l_Slot)
+    EXPECT_FALSE(l_Icons.Button(l_Slot).pixmap(40, 40).isNull()) << TIcons::ButtonNames()[l_Slot].toStdString();
+  for (int l_Slot = 0; l_Slot < tiTabCount; ++l_Slot) EXPECT_FALSE(l_Icons.Tab(l_Slot).pixmap(24, 24).isNull());
+  for (int l_Slot = 0; l_Slot < siStatusCount; ++l_Slot) EXPECT_FALSE(l_Icons.Status(l_Slot).pixmap(24, 24).isNull());
+  EXPECT_EQ(l_Icons.Splash().size(), QSize(500, 445));
+  EXPECT_FALSE(l_Icons.Logo().isNull());
+  EXPECT_TRUE(l_Icons.Button(biButtonCount).isNull());
+}
+
+TEST_F(TIconsTest, PictureFilesReplaceTheirSlotsOnlyAndBrokenFilesAreSkipped) {
+  const QString l_Resources = TProgramPaths::ResourcesFolder();
+  for (const char* l_Folder : {"Buttons", "Tabs", "Statuses", "Logos"}) QDir().mkpath(l_Resources + "/" + l_Folder);
+  QImage l_Red(16, 16, QImage::Format_RGB32);
+  l_Red.fill(Qt::red);
+  ASSERT_TRUE(l_Red.save(l_Resources + "/Tabs/Users.png"));
+  ASSERT_TRUE(l_Red.save(l_Resources + "/Buttons/SIM.png"));
+  ASSERT_TRUE(l_Red.save(l_Resources + "/Statuses/InternetGreen.png"));
+  ASSERT_TRUE(l_Red.save(l_Resources + "/Logos/Main.png"));
+  QFile l_Broken(l_Resources + "/Buttons/Read.png");
+  ASSERT_TRUE(l_Broken.open(QIODevice::WriteOnly));
+  l_Broken.write("not a picture");
+  l_Broken.close();
+
+  TIcons l_Icons;
+  const QImage l_BuiltInRead = l_Icons.Button(biRead).pixmap(16, 16).toImage();
+  EXPECT_EQ(l_Icons.LoadFiles(l_Resources), 4);
+  const auto l_IsRed = [](const QIcon& _Icon) { return _Icon.pixmap(16, 16).toImage().pixelColor(8, 8) == QColor(Qt::red); };
+  EXPECT_TRUE(l_IsRed(l_Icons.Tab(tiUsers)));
+  EXPECT_TRUE(l_IsRed(l_Icons.Button(biSIM)));
+  EXPECT_TRUE(l_IsRed(l_Icons.Status(siInternetGreen)));
+  EXPECT_FALSE(l_IsRed(l_Icons.Tab(tiHolidays)));
+  EXPECT_FALSE(l_IsRed(l_Icons.Status(siInternetGrey)));
+  EXPECT_EQ(l_Icons.Logo().size(), QSize(16, 16));
+  EXPECT_EQ(l_Icons.Button(biRead).pixmap(16, 16).toImage(), l_BuiltInRead);
+}
+
+using TGridSettingsTest = TPortableFolder;
+
+TEST_F(TGridSettingsTest, LayoutsOfNamedGridViewsGoToOneFilePerView) {
+  TfrmMain l_Main;
+  QStandardItemModel l_Model(2, 4);
+  auto* l_Grid = new QTableView(l_Main.Pages()->widget(mpUsers));
+  l_Grid->setObjectName(QStringLiteral("gtvUser"));
+  l_Grid->setModel(&l_Model);
+  l_Grid->horizontalHeader()->resizeSection(2, 177);
+  l_Grid->horizontalHeader()->moveSection(0, 3);
+
+  l_Main.SaveGridSettings();
+  EXPECT_TRUE(QFileInfo::exists(TProgramPaths::GridSettingsFolder() + QStringLiteral("/gtvUser.ini")));
+  EXPECT_FALSE(QFileInfo::exists(TProgramPaths::GridSettingsFolder() + QStringLiteral("/gtvShemas.ini")))
+      << "a view that does not exist stores nothing";
+
+  l_Grid->horizontalHeader()->resizeSection(2, 50);
+  l_Grid->horizontalHeader()->moveSection(3, 0);
+  l_Main.LoadGridSettings();
+  EXPECT_EQ(l_Grid->horizontalHeader()->sectionSize(2), 177);
+  EXPECT_EQ(l_Grid->horizontalHeader()->visualIndex(0), 3);
+}
+
+}  // namespace

@@ -1,0 +1,280 @@
+// The main window with the real data module in a scratch portable folder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QScreen>
+#include <QSettings>
+#include <QStyle>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "base/ProgramPaths.h"
+#include "model/MainDM.h"
+#include "model/TextBuffer.h"
+#include "support/TempDir.h"
+#include "ui/Main.h"
+#include "ui/MainPages.h"
+#include "ui/Theme.h"
+
+namespace {
+
+const QString c_SourceLocalization =
+    QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../resources/Localization");
+
+class TMainWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    qputenv(TProgramPaths::HomeVariable, m_Home.Path().toLocal8Bit());
+    QDir().mkpath(TProgramPaths::LocalizationFolder());
+    for (const char* l_File : {"1038.lng", "1033.lng"})
+      ASSERT_TRUE(QFile::copy(c_SourceLocalization + QLatin1Char('/') + QLatin1String(l_File),
+                              TProgramPaths::LocalizationFolder() + QLatin1Char('/') + QLatin1String(l_File)));
+  }
+
+  void TearDown() override {
+    if (m_Main) m_Main->close();
+    m_Main.reset();
+    m_DataModule.reset();
+    TextBuffer().RestoreDefaults();
+    TTheme::Apply(QString::fromLatin1(TTheme::DefaultTheme));
+    qunsetenv(TProgramPaths::HomeVariable);
+  }
+
+  void WriteSettings(const QList<std::pair<QString, QVariant>>& _Values) {
+    QSettings l_Ini(TProgramPaths::SettingsFile(), QSettings::IniFormat);
+    for (const auto& [l_Key, l_Value] : _Values) l_Ini.setValue(l_Key, l_Value);
+  }
+
+  QVariant StoredSetting(const QString& _Key) const {
+    return QSettings(TProgramPaths::SettingsFile(), QSettings::IniFormat).value(_Key);
+  }
+
+  // The program's start-up of the main window, without the device link.
+  void Start() {
+    m_Main = std::make_unique<TfrmMain>();
+    m_DataModule = std::make_unique<TdmMain>();
+    m_Main->ConnectDataModule(*m_DataModule);
+    m_DataModule->DataModuleCreate();
+    m_Main->DoAfterCreated();
+    m_Main->show();
+    m_Main->DoAfterShow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_Main.get()));
+  }
+
+  void ResizeClient(int _Height) {
+    m_Main->resize(m_Main->width(), _Height);
+    QTRY_COMPARE(m_Main->height(), _Height);
+    QApplication::processEvents();
+  }
+
+  QString Caption(int _Page) const { return m_Main->Pages()->tabText(_Page); }
+
+  TTempDir m_Home;
+  std::unique_ptr<TfrmMain> m_Main;
+  std::unique_ptr<TdmMain> m_DataModule;
+};
+
+TEST_F(TMainWindowTest, WithoutSettingsFileOpensCentredAtDesignedSizeNotMaximised) {
+  ASSERT_FALSE(QFileInfo::exists(TProgramPaths::SettingsFile()));
+  Start();
+  EXPECT_EQ(m_Main->size(), QSize(TfrmMain::DesignedWidth, TfrmMain::DesignedHeight));
+  EXPECT_FALSE(m_Main->isMaximized());
+  const QPoint l_Centre = m_Main->screen()->availableGeometry().center();
+  // Within the few pixels of frame the platform may add around the client area.
+  EXPECT_LE((m_Main->geometry().center() - l_Centre).manhattanLength(), 8);
+  EXPECT_EQ(m_Main->windowTitle(), QStringLiteral("Varnok Pro"));
+  EXPECT_FALSE(QFileInfo::exists(TProgramPaths::SettingsFile())) << "the program never creates the settings file";
+}
+
+TEST_F(TMainWindowTest, StoredMaximizedOpensMaximisedAndKeepsTheNormalBounds) {
+  WriteSettings({{"MainWindow/Top", 40}, {"MainWindow/Left", 30}, {"MainWindow/Height", 600},
+                 {"MainWindow/Width", 900}, {"MainWindow/Maximized", 1}});
+  Start();
+  EXPECT_TRUE(m_Main->isMaximized());
+  EXPECT_EQ(m_Main->normalGeometry(), QRect(30, 40, 900, 600));
+
+  m_Main->close();
+  EXPECT_EQ(StoredSetting("MainWindow/Maximized").toString(), QStringLiteral("1"));
+  EXPECT_EQ(StoredSetting("MainWindow/Width").toInt(), 900) << "a maximised window leaves the normal bounds alone";
+}
+
+TEST_F(TMainWindowTest, StoredBoundsAreRestoredAndStoredAgainOnClose) {
+  WriteSettings({{"MainWindow/Top", 50}, {"MainWindow/Left", 60}, {"MainWindow/Height", 700},
+                 {"MainWindow/Width", 1000}, {"MainWindow/Maximized", 0}});
+  Start();
+  EXPECT_FALSE(m_Main->isMaximized());
+  EXPECT_EQ(m_Main->geometry(), QRect(60, 50, 1000, 700));
+  m_Main->setGeometry(70, 80, 1100, 750);
+  QTRY_COMPARE(m_Main->geometry(), QRect(70, 80, 1100, 750));
+  m_Main->close();
+  EXPECT_EQ(StoredSetting("MainWindow/Left").toInt(), 70);
+  EXPECT_EQ(StoredSetting("MainWindow/Top").toInt(), 80);
+  EXPECT_EQ(StoredSetting("MainWindow/Width").toInt(), 1100);
+  EXPECT_EQ(StoredSetting("MainWindow/Height").toInt(), 750);
+  EXPECT_EQ(StoredSetting("MainWindow/Maximized").toString(), QStringLiteral("0"));
+}
+
+TEST_F(TMainWindowTest, SettingsBoxOnlyAboveFiveHundredSixtyPixelsAtTheBottom) {
+  Start();
+  ResizeClient(560);
+  EXPECT_FALSE(m_Main->SettingsBox()->isVisible());
+  ResizeClient(561);
+  ASSERT_TRUE(m_Main->SettingsBox()->isVisible());
+  const QRect l_Box = m_Main->SettingsBox()->geometry();
+  EXPECT_EQ(m_Main->SettingsBox()->mapTo(m_Main.get(), QPoint(0, l_Box.height())).y(), 561);
+  ResizeClient(560);
+  EXPECT_FALSE(m_Main->SettingsBox()->isVisible());
+}
+
+TEST_F(TMainWindowTest, WithoutMultiLanguageNoLanguageSelectorAndNoSwitch) {
+  WriteSettings({{"UI/MultiLanguage", 0}, {"UI/Language", 1033}});
+  Start();
+  EXPECT_FALSE(m_Main->LanguageSelector()->isVisible());
+  EXPECT_FALSE(m_Main->LanguageLabel()->isVisible());
+  EXPECT_TRUE(m_Main->ThemeSelector()->isVisible());
+  EXPECT_EQ(Caption(mpUsers), QStringLiteral("Felhasználók"));
+  EXPECT_EQ(TextBuffer().Text(QStringLiteral("pnlYes")), QStringLiteral("Igen"));
+}
+
+TEST_F(TMainWindowTest, LanguageSwitchChangesCaptionsMessagesAndStoresTheLanguage) {
+  WriteSettings({{"UI/MultiLanguage", 1}, {"UI/Language", 1038}});
+  Start();
+  // A group added to a page: a translation may drop the caption's framing blanks.
+  auto* l_Group = new QGroupBox(QStringLiteral("Kapcsolódás módja"), m_Main->Pages()->widget(mpConnection));
+  QComboBox* l_Languages = m_Main->LanguageSelector();
+  ASSERT_TRUE(l_Languages->isVisible());
+  ASSERT_GE(l_Languages->findData(1033), 0);
+  EXPECT_EQ(Caption(mpUsers), QStringLiteral("Felhasználók"));
+
+  l_Languages->setCurrentIndex(l_Languages->findData(1033));
+  EXPECT_EQ(Caption(mpUsers), QStringLiteral("Users"));
+  EXPECT_EQ(Caption(mpConnection), QStringLiteral("Connection"));
+  EXPECT_EQ(m_Main->MoreHelpButton()->text(), QStringLiteral("More details"));
+  EXPECT_EQ(TextBuffer().Text(QStringLiteral("pnlYes")), QStringLiteral("Yes"));
+  EXPECT_EQ(l_Group->title(), QStringLiteral(" Kapcsolódás módja "));
+  EXPECT_EQ(StoredSetting("UI/Language").toInt(), 1033);
+
+  l_Languages->setCurrentIndex(l_Languages->findData(1038));
+  EXPECT_EQ(Caption(mpUsers), QStringLiteral("Felhasználók"));
+  EXPECT_EQ(m_Main->MoreHelpButton()->text(), QStringLiteral("További részletek"));
+  EXPECT_EQ(TextBuffer().Text(QStringLiteral("pnlYes")), QStringLiteral("Igen"));
+  EXPECT_EQ(StoredSetting("UI/Language").toInt(), 1038);
+}
+
+TEST_F(TMainWindowTest, ThemeSwitchReachesEveryWindowAndIsStored) {
+  WriteSettings({{"UI/MultiLanguage", 0}});
+  Start();
+  EXPECT_EQ(m_Main->ThemeSelector()->currentText(), QStringLiteral("VS2010"));
+  auto* l_Dialog = new QDialog(m_Main.get());
+  l_Dialog->show();
+  const QColor l_Dark = TTheme::Palette(QStringLiteral("Dark")).color(QPalette::Window);
+  ASSERT_NE(m_Main->palette().color(QPalette::Window), l_Dark);
+
+  m_Main->ThemeSelector()->setCurrentIndex(m_Main->ThemeSelector()->findText(QStringLiteral("Dark")));
+  QApplication::processEvents();
+  EXPECT_EQ(m_Main->palette().color(QPalette::Window), l_Dark);
+  EXPECT_EQ(l_Dialog->palette().color(QPalette::Window), l_Dark);
+  EXPECT_EQ(l_Dialog->style()->name(), QStringLiteral("fusion"));
+  EXPECT_EQ(StoredSetting("UI/Skin").toString(), QStringLiteral("Dark"));
+
+  m_Main->ThemeSelector()->setCurrentIndex(m_Main->ThemeSelector()->findText(QStringLiteral("Windows")));
+  QApplication::processEvents();
+  EXPECT_EQ(l_Dialog->style()->name(), QStringLiteral("windows"));
+  EXPECT_EQ(StoredSetting("UI/Skin").toString(), QStringLiteral("Windows"));
+}
+
+TEST_F(TMainWindowTest, StoredThemeIsAppliedAtStartAndUnknownOnesFallBackToTheDefault) {
+  WriteSettings({{"UI/Skin", "Dark"}});
+  Start();
+  EXPECT_EQ(m_Main->ThemeSelector()->currentText(), QStringLiteral("Dark"));
+  EXPECT_EQ(TTheme::Current(), QStringLiteral("Dark"));
+  m_Main->close();
+  m_Main.reset();
+  m_DataModule.reset();
+
+  WriteSettings({{"UI/Skin", "Office2007Blue"}});
+  Start();
+  EXPECT_EQ(m_Main->ThemeSelector()->currentText(), QStringLiteral("VS2010"));
+  EXPECT_EQ(TTheme::Current(), QStringLiteral("VS2010"));
+}
+
+TEST_F(TMainWindowTest, StatusTimerTicksWithoutOverlapAndRestartsAfterAFailure) {
+  Start();
+  int l_Ticks = 0;
+  m_Main->SetStatusTickHook([&] {
+    ++l_Ticks;
+    EXPECT_FALSE(m_Main->StatusTimer().isActive());
+    if (l_Ticks == 1) throw std::runtime_error("refresh failed");
+  });
+  QTRY_VERIFY_WITH_TIMEOUT(l_Ticks >= 3, 20000);
+  EXPECT_TRUE(m_Main->StatusTimer().isActive());
+}
+
+TEST_F(TMainWindowTest, CloseDuringATickFinishesTheTickFirst) {
+  Start();
+  QStringList l_Events;
+  m_Main->SetClosedHook([&] { l_Events << QStringLiteral("closed"); });
+  m_Main->SetStatusTickHook([&] {
+    if (l_Events.contains(QStringLiteral("tick start"))) return;
+    l_Events << QStringLiteral("tick start");
+    // The refresh lets window events run while it waits; the user closes the window now.
+    QTimer::singleShot(0, m_Main.get(), [&] { m_Main->close(); });
+    for (int l_Round = 0; l_Round < 20; ++l_Round) QApplication::processEvents();
+    l_Events << (m_Main->isVisible() ? QStringLiteral("tick end, window open") : QStringLiteral("tick end, window gone"));
+  });
+  QTRY_VERIFY_WITH_TIMEOUT(l_Events.contains(QStringLiteral("closed")), 20000);
+  EXPECT_EQ(l_Events, QStringList({"tick start", "tick end, window open", "closed"}));
+  EXPECT_FALSE(m_Main->isVisible());
+  EXPECT_FALSE(m_Main->StatusTimer().isActive());
+}
+
+TEST_F(TMainWindowTest, HelpHandleHidesTheLeftPanelAndStoresIt) {
+  WriteSettings({{"UI/CanHideLeftPanel", 1}, {"UI/HideLeftPanel", 0}});
+  Start();
+  ASSERT_TRUE(m_Main->HelpHandle()->isVisible());
+  ASSERT_TRUE(m_Main->LeftPanel()->isVisible());
+  QTest::mouseClick(m_Main->HelpHandle(), Qt::LeftButton);
+  EXPECT_FALSE(m_Main->LeftPanel()->isVisible());
+  EXPECT_EQ(StoredSetting("UI/HideLeftPanel").toString(), QStringLiteral("1"));
+  QTest::mouseClick(m_Main->HelpHandle(), Qt::LeftButton);
+  EXPECT_TRUE(m_Main->LeftPanel()->isVisible());
+  EXPECT_EQ(StoredSetting("UI/HideLeftPanel").toString(), QStringLiteral("0"));
+}
+
+TEST_F(TMainWindowTest, HandleHiddenAndPanelFollowsTheStoredChoice) {
+  WriteSettings({{"UI/CanHideLeftPanel", 0}, {"UI/HideLeftPanel", 1}});
+  Start();
+  EXPECT_FALSE(m_Main->HelpHandle()->isVisible());
+  EXPECT_TRUE(m_Main->LeftPanel()->isVisible()) << "HideLeftPanel counts only when hiding is allowed";
+  m_Main->close();
+  m_Main.reset();
+  m_DataModule.reset();
+
+  WriteSettings({{"UI/CanHideLeftPanel", 1}, {"UI/HideLeftPanel", 1}});
+  Start();
+  EXPECT_TRUE(m_Main->HelpHandle()->isVisible());
+  EXPECT_FALSE(m_Main->LeftPanel()->isVisible());
+}
+
+TEST_F(TMainWindowTest, PagesInTabOrderWithTheirCaptions) {
+  Start();
+  const QStringList l_Expected{"Kapcsolat",          "Modul státusz",      "Eseménynapló",   "Telepítői beállítások",
+                               "Személyre szabás",   "Adminisztrátori funkciók", "Időzített vezérlés",
+                               "Belépési sémák",     "Felhasználók",       "Ünnepnapok"};
+  ASSERT_EQ(m_Main->Pages()->count(), l_Expected.size());
+  for (int l_Page = 0; l_Page < l_Expected.size(); ++l_Page) {
+    EXPECT_EQ(Caption(l_Page), l_Expected[l_Page]);
+    EXPECT_FALSE(m_Main->Pages()->tabIcon(l_Page).isNull());
+  }
+}
+
+}  // namespace
