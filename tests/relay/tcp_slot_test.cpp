@@ -102,7 +102,6 @@ TEST_F(TRelayTest, ErrorReplyIsRepeatedOnceThenTheConnectionIsRebuilt) {
   EXPECT_FALSE(g_TCPSlot->ReadValue("NOSUCH:KEY", false, l_Error, l_Value));
   EXPECT_EQ(l_Error, static_cast<uint32_t>(seUnknownKey));
   EXPECT_EQ(ReceivedCount("CMPROP => NOSUCH:KEY?"), 2);
-  EXPECT_FALSE(g_TCPSlot->GetIsAuthenticated());
   ASSERT_TRUE(WaitForLogin());
   EXPECT_EQ(m_Server.AcceptedConnections(), l_Connections + 1);
   EXPECT_TRUE(g_TCPSlot->ReadValue("GATE:UID", false, l_Error, l_Value));
@@ -143,7 +142,11 @@ TEST_F(TRelayTest, WriteWithTimeOutFailsTwiceWithoutReply) {
     TClock::Advance(TTCPClient::ReplyTimeoutMs);
   }
   EXPECT_FALSE(l_Write.get());
-  EXPECT_FALSE(g_TCPSlot->GetIsAuthenticated());
+  // The connection was dropped and is built again.
+  EXPECT_TRUE(WaitFor([&] {
+    if (!g_TCPClient->GetIsConnected()) TClock::Advance(TTCPClient::ReconnectSpacingMs);
+    return m_Server.AcceptedConnections() == 2 && g_TCPSlot->GetIsAuthenticated();
+  }));
 }
 
 TEST_F(TRelayTest, ModuleErrorOnRecordWriteFailsAfterTwoRequests) {
@@ -162,7 +165,11 @@ TEST_F(TRelayTest, SessionIdentifierIsOfferedAgainAfterReconnection) {
   ASSERT_EQ(l_Sid.size(), 8);
   ASSERT_NE(l_Sid, "00000000");
   m_Server.DropAllConnections();
-  ASSERT_TRUE(WaitFor([] { return !g_TCPSlot->GetIsAuthenticated(); }));
+  // The reconnection may be quicker than any look at the state: wait for the second login.
+  ASSERT_TRUE(WaitFor([&] {
+    if (!g_TCPClient->GetIsConnected()) TClock::Advance(TTCPClient::ReconnectSpacingMs);
+    return m_Server.OfferedSessionIds().size() >= 2;
+  }));
   ASSERT_TRUE(WaitForLogin());
   const QStringList l_Offered = m_Server.OfferedSessionIds();
   ASSERT_EQ(l_Offered.size(), 2);
