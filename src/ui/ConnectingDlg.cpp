@@ -76,7 +76,7 @@ void TfrmTCPConnectingDlg::showEvent(QShowEvent* _Event) {
 
 void TfrmTCPConnectingDlg::hideEvent(QHideEvent* _Event) {
   QDialog::hideEvent(_Event);
-  // A minimised main window hides its children too; only a real hide restores the mode.
+  // The system hides the window with a minimised main window; that ends nothing.
   if (!_Event->spontaneous() && m_RestoreMainWindow) m_RestoreMainWindow();
 }
 

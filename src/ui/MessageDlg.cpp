@@ -160,10 +160,11 @@ TModalResult TfrmMessageDlg::ShowDialog(TMessageType _Type, const QString& _Text
   }
   Prepare(_Type, _Text);
   setWindowModality(Qt::ApplicationModal);
-  if (_PopupParent && _PopupParent->window() != this) {
-    winId();
-    if (QWindow* l_Handle = windowHandle()) l_Handle->setTransientParent(_PopupParent->window()->windowHandle());
-  }
+  // The box stays above the window that raised it, else above the main window.
+  QWidget* l_Owner = _PopupParent ? _PopupParent->window() : (parentWidget() ? parentWidget()->window() : nullptr);
+  if (l_Owner == this) l_Owner = nullptr;
+  winId();
+  if (QWindow* l_Handle = windowHandle()) l_Handle->setTransientParent(l_Owner ? l_Owner->windowHandle() : nullptr);
   CentreOn(_PopupParent);
 
   TFrame l_Frame;

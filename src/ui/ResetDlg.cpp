@@ -81,5 +81,6 @@ void TfrmResetDlg::showEvent(QShowEvent* _Event) {
 
 void TfrmResetDlg::hideEvent(QHideEvent* _Event) {
   QDialog::hideEvent(_Event);
+  // The system hides the window with a minimised main window; that ends nothing.
   if (!_Event->spontaneous() && m_RestoreMainWindow) m_RestoreMainWindow();
 }
