@@ -90,7 +90,9 @@ public:
   bool SetRecNo(int _RecNo);
 
   // _Fields holds one field name or several separated by ";", _Values one value per
-  // field. Searches the visible rows from the first; on success the cursor moves.
+  // field (calculated fields cannot be searched). Searches the visible rows from the
+  // first; on success the cursor moves. Case and partial-key options apply to texts;
+  // on the first sort field the search is a binary one.
   bool Locate(const QString& _Fields, const QVariantList& _Values, TLocateOptions _Options = {});
   bool Locate(const QString& _Field, const QVariant& _Value, TLocateOptions _Options = {});
   // The value of _ResultField in the first row matching the keys (exactly), without
