@@ -30,6 +30,8 @@ struct TParaFormat {
   char Align = 'l';
   int SpaceBefore = 0;  // twips
   int SpaceAfter = 0;
+  int LeftIndent = 0;
+  int FirstIndent = 0;  // negative: a hanging indent, as list items have
 };
 
 struct TGroupState {
@@ -390,10 +392,18 @@ void TRtfReader::ControlWord(const QByteArray& _Word, bool _HasParameter, int _P
     l_State.Para.SpaceBefore = std::clamp(_Parameter, 0, 20000);
   } else if (_Word == "sa") {
     l_State.Para.SpaceAfter = std::clamp(_Parameter, 0, 20000);
+  } else if (_Word == "li") {
+    l_State.Para.LeftIndent = std::clamp(_Parameter, 0, 20000);
+  } else if (_Word == "fi") {
+    l_State.Para.FirstIndent = std::clamp(_Parameter, -20000, 20000);
   } else if (_Word == "line") {
     LineBreak();
   } else if (_Word == "tab") {
-    Character(QLatin1Char('\t'));
+    // A list item's tab only parts the bullet from the text; a tab stop would be too wide.
+    if (l_State.Destination == dListText)
+      AppendText(QString(2, QChar(QChar::Nbsp)));
+    else
+      Character(QLatin1Char('\t'));
   } else if (_Word == "bullet") {
     Character(QChar(0x2022));
   } else if (_Word == "emdash") {
@@ -474,10 +484,13 @@ void TRtfReader::EndParagraph(bool _Always) {
   // Twips to pixels at 96 dots per inch.
   const bool l_Empty = m_Paragraph.isEmpty();
   // Qt keeps an empty paragraph only when it is marked as one.
-  QString l_Open = QStringLiteral("<p style=\"%1margin-top:%2px;margin-bottom:%3px;margin-left:0px;margin-right:0px;\"")
-                       .arg(l_Empty ? QStringLiteral("-qt-paragraph-type:empty;") : QString())
-                       .arg(l_Para.SpaceBefore / 15)
-                       .arg(l_Para.SpaceAfter / 15);
+  QString l_Open =
+      QStringLiteral("<p style=\"%1margin-top:%2px;margin-bottom:%3px;margin-left:%4px;margin-right:0px;text-indent:%5px;\"")
+          .arg(l_Empty ? QStringLiteral("-qt-paragraph-type:empty;") : QString())
+          .arg(l_Para.SpaceBefore / 15)
+          .arg(l_Para.SpaceAfter / 15)
+          .arg(l_Para.LeftIndent / 15)
+          .arg(l_Para.FirstIndent / 15);
   switch (l_Para.Align) {
     case 'c': l_Open += QLatin1String(" align=\"center\""); break;
     case 'r': l_Open += QLatin1String(" align=\"right\""); break;

@@ -52,8 +52,8 @@ TEST(RtfToHtml, TextOfTheSupportedSubset) {
       {"raw high byte decoded", QByteArray("{\\rtf1 \xF5}"), QString::fromUtf8("ő")},
       {"list text of a Symbol font", "{\\rtf1{\\fonttbl{\\f0\\fcharset238 Arial;}{\\f1\\fcharset2 Symbol;}}"
                                       "{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'B7}}\\f0 Elem\\par}",
-       QString::fromUtf8("•\tElem")},
-      {"list text without font table", "{\\rtf1{\\pntext\\'B7\\tab}Elem}", QString::fromUtf8("•\tElem")},
+       QString::fromUtf8("•  Elem")},
+      {"list text without font table", "{\\rtf1{\\pntext\\'B7\\tab}Elem}", QString::fromUtf8("•  Elem")},
       {"pn group without star", "{\\rtf1{\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}Elem}", "Elem"},
       {"ignorable destinations", "{\\rtf1{\\*\\generator Riched20 10.0;}{\\*\\unknown x{y}}A}", "A"},
       {"tables and info", "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}"
@@ -126,6 +126,16 @@ TEST(RtfToHtml, ParagraphAlignment) {
   EXPECT_TRUE(l_Document.findBlockByNumber(1).blockFormat().alignment() & Qt::AlignLeft);
   EXPECT_TRUE(l_Document.findBlockByNumber(2).blockFormat().alignment() & Qt::AlignRight);
   EXPECT_TRUE(l_Document.findBlockByNumber(3).blockFormat().alignment() & Qt::AlignJustify);
+}
+
+TEST(RtfToHtml, ListItemsHangFromTheirIndent) {
+  QTextDocument l_Document;
+  l_Document.setHtml(RtfToHtml("{\\rtf1\\pard\\fi-240\\li240{\\pntext\\'B7\\tab}Elem\\par\\pard Text\\par}"));
+  ASSERT_EQ(l_Document.blockCount(), 2);
+  const QTextBlockFormat l_Item = l_Document.findBlockByNumber(0).blockFormat();
+  EXPECT_DOUBLE_EQ(l_Item.leftMargin(), 16.0);
+  EXPECT_DOUBLE_EQ(l_Item.textIndent(), -16.0);
+  EXPECT_DOUBLE_EQ(l_Document.findBlockByNumber(1).blockFormat().leftMargin(), 0.0);
 }
 
 TEST(RtfToHtml, HostileInputEndsQuickly) {
