@@ -1,7 +1,11 @@
 #include "ui/Startup.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QSplashScreen>
+#include <QTimer>
+#include <cstdio>
 #include <memory>
 
 #include "base/ProgramPaths.h"
@@ -23,6 +27,17 @@
 namespace {
 
 const char* const c_Title = "Varnok Pro";
+// Set by bench/startup_bench: report the start-up once the window is up, then exit.
+const char* const c_StartupReportVariable = "VARNOK_STARTUP_REPORT";
+
+// Resident memory of this process in KiB (0 where /proc is missing).
+long ResidentKiB() {
+  QFile l_Status(QStringLiteral("/proc/self/status"));
+  if (!l_Status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& l_Line : l_Status.readAll().split('\n'))
+    if (l_Line.startsWith("VmRSS:")) return l_Line.mid(6).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
 
 void CreateLinkObjects() {
   CreateHIDConnection();
@@ -93,6 +108,8 @@ TDialogs CreateDialogs(TfrmMain& _Main) {
 }  // namespace
 
 int RunVarnokPro(int& _Argc, char** _Argv) {
+  QElapsedTimer l_SinceStart;
+  l_SinceStart.start();
   // Qt's network and timer objects of the link need the application object first.
   QApplication l_App(_Argc, _Argv);
   QApplication::setApplicationName(QString::fromLatin1(c_Title));
@@ -129,6 +146,13 @@ int RunVarnokPro(int& _Argc, char** _Argv) {
     l_Splash.reset();
     l_Main->DoAfterShow();
 
+    if (qEnvironmentVariableIsSet(c_StartupReportVariable)) {
+      QTimer::singleShot(0, l_Main.get(), [&l_Main, &l_SinceStart] {
+        std::printf("shown-ms=%lld rss-kib=%ld\n", static_cast<long long>(l_SinceStart.elapsed()), ResidentKiB());
+        std::fflush(stdout);
+        l_Main->close();
+      });
+    }
     l_Result = QApplication::exec();
 
     // The link's threads may still call into the windows until they have stopped.
