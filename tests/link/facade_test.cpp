@@ -227,3 +227,33 @@ TEST_F(TFacadeTest, AbortAllEmptiesTablesThenClosesDialogs) {
   EXPECT_EQ(l_Order, QStringList{"tables"});
   EXPECT_EQ(m_Ui.AbortDialogsCount(), 1);
 }
+
+TEST_F(TFacadeTest, TextsOfTwoSlotsNeverInterleave) {
+  ASSERT_TRUE(Connect());
+  std::atomic<bool> l_Stop{false};
+  TBackground l_Status([&] {
+    // Often, but not so often that the module's status reports crowd out its replies.
+    while (!l_Stop && Requests(4) < 300) {
+      g_DeviceStatus->GetDeviceStatus();
+      QThread::usleep(100);
+    }
+  });
+  int l_Reads = 0, l_Succeeded = 0;
+  // Requests and replies span several reports each; run until many status requests went
+  // out in between.
+  while ((l_Reads < 50 || Requests(4) < 30) && l_Reads < 5000) {
+    uint32_t l_Error = 0;
+    QString l_Value;
+    ++l_Reads;
+    const QString l_Text = QString(24, QChar('a' + l_Reads % 26));
+    // A write of 24 characters goes out in two reports.
+    if (g_DataTransfer->WriteValue("GPRS:APN1.APN", l_Text, l_Error, false) &&
+        g_DataTransfer->ReadValue("GPRS:APN1.APN", false, l_Error, l_Value) && l_Value == l_Text)
+      ++l_Succeeded;
+  }
+  l_Stop = true;
+  l_Status.Join();
+  EXPECT_EQ(l_Succeeded, l_Reads);
+  EXPECT_EQ(m_Backend.BrokenTexts(0), 0u);
+  EXPECT_GE(Requests(4), 30u);
+}
