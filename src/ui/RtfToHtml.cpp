@@ -227,12 +227,12 @@ void TRtfReader::HexByte() {
   int l_Value = 0;
   int l_Digits = 0;
   while (l_Digits < 2 && m_Pos < m_Data.size()) {
-    const int l_Digit = QChar::fromLatin1(m_Data.at(m_Pos)).digitValue();
     const char l_Char = m_Data.at(m_Pos);
-    int l_Nibble = l_Digit;
+    int l_Nibble = -1;
+    if (l_Char >= '0' && l_Char <= '9') l_Nibble = l_Char - '0';
     if (l_Char >= 'a' && l_Char <= 'f') l_Nibble = l_Char - 'a' + 10;
     if (l_Char >= 'A' && l_Char <= 'F') l_Nibble = l_Char - 'A' + 10;
-    if (l_Nibble < 0 || l_Nibble > 15) break;
+    if (l_Nibble < 0) break;
     l_Value = l_Value * 16 + l_Nibble;
     ++l_Digits;
     ++m_Pos;
