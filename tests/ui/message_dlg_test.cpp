@@ -16,9 +16,11 @@ protected:
   void TearDown() override { SetUserInterface(nullptr); }
 
   bool BoxShowing() const { return m_Box.IsShowing() && m_Box.isVisible(); }
+  // Focus and the default button follow focus events, which an inactive window does not get.
+  bool BoxActive() const { return BoxShowing() && m_Box.isActiveWindow(); }
   // Answers the box once it shows, after letting _Look inspect it.
   void Answer(QPushButton* _Button, std::function<void()> _Look = {}) {
-    WhenReady([this] { return BoxShowing(); },
+    WhenReady([this] { return BoxActive(); },
               [this, _Button, _Look] {
                 if (_Look) _Look();
                 _Button->click();
@@ -95,7 +97,7 @@ TEST_F(MessageDlgTest, QuestionAnswersNoEnterOnDefaultAndCancelOnClose) {
   EXPECT_EQ(ShowQuery(nullptr, QStringLiteral("Törli?")), mrNo);
 
   // Enter away from the buttons presses the default "Nem".
-  WhenReady([this] { return BoxShowing(); },
+  WhenReady([this] { return BoxActive(); },
             [this] {
               m_Box.TextArea()->setFocus();
               QTest::keyClick(&m_Box, Qt::Key_Return);
