@@ -36,7 +36,8 @@ public:
   }
 
   // Why the file could not be read; empty when it could. Checked on the file itself:
-  // QSettings remembers files by path within a run and reports a failed read only once.
+  // QSettings objects of one path share what was read within a run, and only the one
+  // that read the file reports a problem with it.
   QString ReadError() const {
     if (!QFileInfo(m_Path).isFile()) return QStringLiteral("Not a file: ") + m_Path;
     QFile l_File(m_Path);
