@@ -56,7 +56,8 @@ void BM_RequestRoundTrip(benchmark::State& _State) {
     l_Timer.start();
     uint32_t l_Error = 0;
     QString l_Value;
-    if (!g_DataTransfer->ReadValue("GATE:UID", false, l_Error, l_Value)) return _State.SkipWithError("request failed");
+    if (!g_DataTransfer->ReadValue("GATE:UID", false, l_Error, l_Value) || l_Value != "0A1B2C3D")
+      return _State.SkipWithError("request failed");
     l_Micros.push_back(l_Timer.nsecsElapsed() / 1000.0);
   }
   _State.counters["median_us"] = Median(l_Micros);
