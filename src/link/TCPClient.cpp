@@ -109,10 +109,13 @@ QString TTCPClient::GetSID() const {
   return m_SID;
 }
 
-void TTCPClient::ResetSocket() {
+void TTCPClient::ResetSocket() { ResetSocketIfCurrent(nullptr); }
+
+void TTCPClient::ResetSocketIfCurrent(const std::shared_ptr<TRelaySocket>& _Socket) {
   Log(ltDebug, QStringLiteral("TCPClient # ResetSocket"), {});
   {
     std::lock_guard l_Lock(m_SocketMutex);
+    if (_Socket && m_Socket != _Socket) return;
     if (m_Socket) {
       m_Socket->Shutdown();
       m_Socket.reset();
@@ -122,6 +125,7 @@ void TTCPClient::ResetSocket() {
   m_IsAuthenticated = false;
   m_AuthenticationLevel = 0;
   {
+    // Taken and released so that a reader between its check and its wait sees the notify.
     std::lock_guard l_Lock(m_CMReadCriticalSection);
   }
   m_CMReadReady.notify_all();
@@ -194,7 +198,7 @@ void TTCPClient::Receive(const std::shared_ptr<TRelaySocket>& _Socket, TRelayLin
   if (l_Count < 0) {
     // The peer closed: waiting readers stop and the client thread reconnects.
     Log(ltDebug, QStringLiteral("TCPClient # Receive"), QStringLiteral("Connection ended"));
-    ResetSocket();
+    ResetSocketIfCurrent(_Socket);
     return;
   }
   if (l_Count == 0) return;
@@ -206,7 +210,7 @@ void TTCPClient::Receive(const std::shared_ptr<TRelaySocket>& _Socket, TRelayLin
     const TRelayLine l_Processed = ProcessRelayLine(l_Line, m_FullAuthetication);
     if (l_Processed.ModuleLost) {
       LogDebug(QStringLiteral("TCPClient # Receive"), QStringLiteral("<- lost in space -> buf:") + l_Line);
-      ResetSocket();
+      ResetSocketIfCurrent(_Socket);
       TClock::Sleep(100);
     }
     if (l_Processed.Queue == rqCommand) {

@@ -64,6 +64,9 @@ private:
   void Ping();
   void ResetPingAt();
   void StopReceiveThread();
+  // Resets only while _Socket is still the current one: a stale end of an old connection
+  // must not cut the next.
+  void ResetSocketIfCurrent(const std::shared_ptr<TRelaySocket>& _Socket);
   std::shared_ptr<TRelaySocket> CurrentSocket() const;
 
   // Connection parameters, guarded by m_ParameterMutex.

@@ -146,7 +146,8 @@ TEST_F(TRelayTest, WriteWithTimeOutFailsTwiceWithoutReply) {
   EXPECT_TRUE(WaitFor([&] {
     if (!g_TCPClient->GetIsConnected()) TClock::Advance(TTCPClient::ReconnectSpacingMs);
     return m_Server.AcceptedConnections() == 2 && g_TCPSlot->GetIsAuthenticated();
-  }));
+  })) << m_Server.AcceptedConnections() << " " << g_TCPClient->GetIsConnected() << " "
+      << m_Server.ReceivedLines().join('|').toStdString();
 }
 
 TEST_F(TRelayTest, ModuleErrorOnRecordWriteFailsAfterTwoRequests) {
