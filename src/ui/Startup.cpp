@@ -129,16 +129,18 @@ int RunVarnokPro(int& _Argc, char** _Argv) {
   {
     auto l_Main = std::make_unique<TfrmMain>();
     l_Main->SetClosedHook([] { QApplication::quit(); });
+    // Installed before the data module loads the settings, so a settings file that
+    // cannot be written is reported in a real message box rather than dropped.
+    TWidgetUserInterface l_UserInterface(l_Main.get());
+    l_UserInterface.Install();
     TextBuffer();
     auto l_DataModule = std::make_unique<TdmMain>();
     l_Main->ConnectDataModule(*l_DataModule);
     l_DataModule->DataModuleCreate();
 
     const TDialogs l_Dialogs = CreateDialogs(*l_Main);
-    TWidgetUserInterface l_UserInterface(l_Main.get());
     l_UserInterface.SetConnectingDialog(l_Dialogs.Connecting);
     l_UserInterface.AddAbortableDialog(l_Dialogs.Password);
-    l_UserInterface.Install();
 
     l_Main->DoAfterCreated();
     l_Main->show();

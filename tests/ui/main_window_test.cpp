@@ -23,6 +23,7 @@
 #include "support/TempDir.h"
 #include "ui/Main.h"
 #include "ui/MainPages.h"
+#include "ui/PasswordDlg.h"
 #include "ui/Theme.h"
 
 namespace {
@@ -150,6 +151,10 @@ TEST_F(TMainWindowTest, LanguageSwitchChangesCaptionsMessagesAndStoresTheLanguag
   Start();
   // A group added to a page: a translation may drop the caption's framing blanks.
   auto* l_Group = new QGroupBox(QStringLiteral("Kapcsolódás módja"), m_Main->Pages()->widget(mpConnection));
+  auto* l_Login = new TfrmPasswordDlg(m_Main.get());
+  m_Main->AddTranslatedWindow(TfrmPasswordDlg::SectionName, l_Login);
+  QLabel* l_User = l_Login->findChild<QLabel*>(QStringLiteral("lblUser"));
+  ASSERT_NE(l_User, nullptr);
   QComboBox* l_Languages = m_Main->LanguageSelector();
   ASSERT_TRUE(l_Languages->isVisible());
   ASSERT_GE(l_Languages->findData(1033), 0);
@@ -161,12 +166,15 @@ TEST_F(TMainWindowTest, LanguageSwitchChangesCaptionsMessagesAndStoresTheLanguag
   EXPECT_EQ(m_Main->MoreHelpButton()->text(), QStringLiteral("More details"));
   EXPECT_EQ(TextBuffer().Text(QStringLiteral("pnlYes")), QStringLiteral("Yes"));
   EXPECT_EQ(l_Group->title(), QStringLiteral(" Kapcsolódás módja "));
+  EXPECT_EQ(l_User->text(), QStringLiteral("User name"));
+  EXPECT_EQ(l_Login->CancelButton()->text(), QStringLiteral("Cancel"));
   EXPECT_EQ(StoredSetting("UI/Language").toInt(), 1033);
 
   l_Languages->setCurrentIndex(l_Languages->findData(1038));
   EXPECT_EQ(Caption(mpUsers), QStringLiteral("Felhasználók"));
   EXPECT_EQ(m_Main->MoreHelpButton()->text(), QStringLiteral("További részletek"));
   EXPECT_EQ(TextBuffer().Text(QStringLiteral("pnlYes")), QStringLiteral("Igen"));
+  EXPECT_EQ(l_User->text(), QStringLiteral("Felhasználó"));
   EXPECT_EQ(StoredSetting("UI/Language").toInt(), 1038);
 }
 
