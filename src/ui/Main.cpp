@@ -174,6 +174,8 @@ void TfrmMain::LoadHelp(const QString& _Id) {
 }
 
 void TfrmMain::pgcMainTabBarClicked(int _Index) {
+  // The click comes before the page changes: the change is drawn once, when done.
+  if (_Index != m_pgcMain->currentIndex() && m_pgcMain->isTabEnabled(_Index)) LockForm(LockPageChange);
   if (_Index == mpConnection) {
     const bool l_Internet = m_DataModule != nullptr &&
                             m_DataModule->mdSettings.FieldByName(QStringLiteral("CONNECTION_MODE")).AsInteger() == 2;

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStyle>
+#include <QTextBrowser>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
@@ -271,6 +272,41 @@ TEST_F(TMainWindowTest, HandleHiddenAndPanelFollowsTheStoredChoice) {
   Start();
   EXPECT_TRUE(m_Main->HelpHandle()->isVisible());
   EXPECT_FALSE(m_Main->LeftPanel()->isVisible());
+}
+
+TEST_F(TMainWindowTest, RedrawSuspensionBelongsToTheFirstToken) {
+  Start();
+  ASSERT_EQ(m_Main->RedrawToken(), 0);
+  m_Main->LockForm(TfrmMain::LockStartup);
+  m_Main->LockForm(TfrmMain::LockLanguage);
+  EXPECT_EQ(m_Main->RedrawToken(), TfrmMain::LockStartup);
+  EXPECT_FALSE(m_Main->updatesEnabled());
+  m_Main->UnLockForm(TfrmMain::LockLanguage);
+  EXPECT_FALSE(m_Main->updatesEnabled()) << "only the owner's token resumes";
+  m_Main->UnLockForm(TfrmMain::LockStartup);
+  EXPECT_TRUE(m_Main->updatesEnabled());
+  EXPECT_EQ(m_Main->RedrawToken(), 0);
+}
+
+TEST_F(TMainWindowTest, ClickingAPageCaptionLoadsItsHelpAndRedrawsOnce) {
+  WriteSettings({{"UI/Language", 1038}});
+  QDir().mkpath(TProgramPaths::HelpFolder(1038));
+  for (const auto& [l_Id, l_Text] : {std::pair<QString, QByteArray>{"T6", "Felhaszn\\'e1l\\'f3k s\\'fag\\'f3ja"},
+                                     std::pair<QString, QByteArray>{"T8-1", "USB kapcsolat"}}) {
+    QFile l_File(TProgramPaths::HelpFolder(1038) + QLatin1Char('/') + l_Id + QStringLiteral(".rtf"));
+    ASSERT_TRUE(l_File.open(QIODevice::WriteOnly));
+    l_File.write("{\\rtf1\\ansi\\ansicpg1250 " + l_Text + "\\par}");
+  }
+  Start();
+  EXPECT_EQ(m_Main->HelpView()->toPlainText().trimmed(), QStringLiteral("USB kapcsolat")) << "the connection page's help";
+  QTabBar* l_Bar = m_Main->Pages()->Bar();
+  QTest::mouseClick(l_Bar, Qt::LeftButton, {}, l_Bar->tabRect(mpUsers).center());
+  EXPECT_EQ(m_Main->Pages()->currentIndex(), int(mpUsers));
+  EXPECT_EQ(m_Main->HelpView()->toPlainText().trimmed(), QStringLiteral("Felhasználók súgója"));
+  EXPECT_EQ(m_Main->RedrawToken(), 0);
+  EXPECT_TRUE(m_Main->updatesEnabled());
+  QTest::mouseClick(l_Bar, Qt::LeftButton, {}, l_Bar->tabRect(mpUsers).center());
+  EXPECT_EQ(m_Main->RedrawToken(), 0) << "a click on the current page changes nothing";
 }
 
 TEST_F(TMainWindowTest, PagesInTabOrderWithTheirCaptions) {
