@@ -8,7 +8,6 @@
 
 #include "model/CommonMethods.h"
 #include "model/MainDM.h"
-#include "model/MemTableListener.h"
 #include "model/TextBuffer.h"
 #include "ui/Main.h"
 #include "ui/MainSettingsWatcher.h"
