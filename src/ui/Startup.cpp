@@ -112,7 +112,8 @@ int RunVarnokPro(int& _Argc, char** _Argv) {
   l_SinceStart.start();
   // Qt's network and timer objects of the link need the application object first.
   QApplication l_App(_Argc, _Argv);
-  QApplication::setApplicationName(QString::fromLatin1(c_Title));
+  // The title only: the application name (the program file's) names the config folders.
+  QApplication::setApplicationDisplayName(QString::fromLatin1(c_Title));
   QApplication::setQuitOnLastWindowClosed(false);
   CreateLinkObjects();
   TTheme::Apply(QString::fromLatin1(TTheme::DefaultTheme));
