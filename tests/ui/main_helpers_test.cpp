@@ -1,6 +1,7 @@
 // The main window's helpers: window positions, group captions, pictures, grid layouts.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -8,6 +9,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStandardItemModel>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -19,6 +21,7 @@
 #include "ui/Icons.h"
 #include "ui/Main.h"
 #include "ui/MainPages.h"
+#include "ui/Theme.h"
 
 namespace {
 
@@ -169,6 +172,18 @@ TEST_F(TIconsTest, PictureFilesReplaceTheirSlotsOnlyAndBrokenFilesAreSkipped) {
   EXPECT_FALSE(l_IsRed(l_Icons.Status(siInternetGrey)));
   EXPECT_EQ(l_Icons.Logo().size(), QSize(16, 16));
   EXPECT_EQ(l_Icons.Button(biRead).pixmap(16, 16).toImage(), l_BuiltInRead);
+}
+
+TEST(TThemeTest, OurPalettesFirstThenEveryQtStyleOnce) {
+  const QStringList l_Names = TTheme::ThemeNames();
+  ASSERT_GE(l_Names.size(), 3);
+  EXPECT_EQ(l_Names[0], QStringLiteral("VS2010"));
+  EXPECT_EQ(l_Names[1], QStringLiteral("Dark"));
+  for (const QString& l_Style : QStyleFactory::keys()) EXPECT_EQ(l_Names.count(l_Style), 1) << l_Style.toStdString();
+  EXPECT_EQ(TTheme::Apply(QStringLiteral("no such theme")), QStringLiteral("VS2010"));
+  EXPECT_EQ(QApplication::palette().color(QPalette::Window), TTheme::Palette(QStringLiteral("VS2010")).color(QPalette::Window));
+  EXPECT_NE(TTheme::Palette(QStringLiteral("Dark")).color(QPalette::Base),
+            TTheme::Palette(QStringLiteral("VS2010")).color(QPalette::Base));
 }
 
 using TGridSettingsTest = TPortableFolder;
