@@ -1,6 +1,5 @@
 #include "ui/ConnectingDlg.h"
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
@@ -9,26 +8,15 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "base/ProgramPaths.h"
 #include "link/TCPConnectionManager.h"
 #include "model/TextBuffer.h"
-
-namespace {
-QPixmap Picture(const QWidget* _Owner) {
-  const QString l_File = TProgramPaths::ResourceFile(QStringLiteral("Images/Connecting.png"));
-  if (QFile::exists(l_File)) {
-    QPixmap l_Picture(l_File);
-    if (!l_Picture.isNull()) return l_Picture;
-  }
-  return _Owner->style()->standardIcon(QStyle::SP_DriveNetIcon, nullptr, _Owner).pixmap(48, 48);
-}
-}  // namespace
+#include "ui/Icons.h"
 
 TfrmTCPConnectingDlg::TfrmTCPConnectingDlg(QWidget* _Parent)
     : QDialog(_Parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(SectionName);
   m_imgConnecting = new QLabel(this);
-  m_imgConnecting->setPixmap(Picture(this));
+  m_imgConnecting->setPixmap(ResourcePicture(this, QStringLiteral("Images/Connecting.png"), QStyle::SP_DriveNetIcon));
   m_imgConnecting->setAlignment(Qt::AlignTop);
   m_lblMessage = new QLabel(this);
   m_lblMessage->setWordWrap(true);

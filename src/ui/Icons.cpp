@@ -1,6 +1,10 @@
 #include "ui/Icons.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QWidget>
+
+#include "base/ProgramPaths.h"
 #include <QHash>
 
 static void InitIconResources() { Q_INIT_RESOURCE(Icons); }
@@ -130,4 +134,14 @@ bool TIcons::LoadSplash(const QString& _ResourcesFolder) {
 TIcons& Icons() {
   static TIcons l_Icons;
   return l_Icons;
+}
+
+QPixmap ResourcePicture(const QWidget* _Owner, const QString& _ResourceFile, QStyle::StandardPixmap _BuiltIn,
+                        int _Size) {
+  const QString l_File = TProgramPaths::ResourceFile(_ResourceFile);
+  if (QFile::exists(l_File)) {
+    QPixmap l_Picture(l_File);
+    if (!l_Picture.isNull()) return l_Picture;
+  }
+  return _Owner->style()->standardIcon(_BuiltIn, nullptr, _Owner).pixmap(_Size, _Size);
 }

@@ -2,6 +2,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
+#include <QStyle>
 #include <QStringList>
 #include <vector>
 
@@ -59,3 +60,8 @@ private:
 
 // The program's one picture set, built on first use (needs a QGuiApplication).
 TIcons& Icons();
+
+// A dialog's picture: the PNG file under "Resources" when it exists and loads, else the
+// style's built-in picture of that kind.
+QPixmap ResourcePicture(const QWidget* _Owner, const QString& _ResourceFile, QStyle::StandardPixmap _BuiltIn,
+                        int _Size = 48);

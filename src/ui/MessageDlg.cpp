@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,9 +14,9 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "base/ProgramPaths.h"
 #include "base/UserInterface.h"
 #include "model/TextBuffer.h"
+#include "ui/Icons.h"
 
 namespace {
 TfrmMessageDlg* g_frmMessageDlg = nullptr;
@@ -44,12 +43,7 @@ TTypeLook Look(TMessageType _Type) {
 
 QPixmap Picture(const QWidget* _Owner, TMessageType _Type) {
   const TTypeLook l_Look = Look(_Type);
-  const QString l_File = TProgramPaths::ResourceFile(QString::fromLatin1(l_Look.PictureFile));
-  if (QFile::exists(l_File)) {
-    QPixmap l_Picture(l_File);
-    if (!l_Picture.isNull()) return l_Picture;
-  }
-  return _Owner->style()->standardIcon(l_Look.BuiltIn, nullptr, _Owner).pixmap(g_PictureSize, g_PictureSize);
+  return ResourcePicture(_Owner, QString::fromLatin1(l_Look.PictureFile), l_Look.BuiltIn, g_PictureSize);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "ui/PasswordDlg.h"
 
-#include <QFile>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -10,27 +9,16 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "base/ProgramPaths.h"
 #include "model/TextBuffer.h"
+#include "ui/Icons.h"
 #include "ui/MessageDlg.h"
-
-namespace {
-QPixmap Picture(const QWidget* _Owner) {
-  const QString l_File = TProgramPaths::ResourceFile(QStringLiteral("Images/Password.png"));
-  if (QFile::exists(l_File)) {
-    QPixmap l_Picture(l_File);
-    if (!l_Picture.isNull()) return l_Picture;
-  }
-  return _Owner->style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, _Owner).pixmap(48, 48);
-}
-}  // namespace
 
 TfrmPasswordDlg::TfrmPasswordDlg(QWidget* _Parent)
     : QDialog(_Parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(SectionName);
   setModal(true);
   m_imgPassword = new QLabel(this);
-  m_imgPassword->setPixmap(Picture(this));
+  m_imgPassword->setPixmap(ResourcePicture(this, QStringLiteral("Images/Password.png"), QStyle::SP_MessageBoxQuestion));
   m_imgPassword->setAlignment(Qt::AlignTop);
   m_lblUser = new QLabel(QStringLiteral("Felhasználó"), this);
   m_lblUser->setObjectName(QStringLiteral("lblUser"));

@@ -1,7 +1,6 @@
 #include "ui/ResetDlg.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
@@ -9,26 +8,15 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "base/ProgramPaths.h"
 #include "model/TextBuffer.h"
-
-namespace {
-QPixmap Picture(const QWidget* _Owner) {
-  const QString l_File = TProgramPaths::ResourceFile(QStringLiteral("Images/Delete.png"));
-  if (QFile::exists(l_File)) {
-    QPixmap l_Picture(l_File);
-    if (!l_Picture.isNull()) return l_Picture;
-  }
-  return _Owner->style()->standardIcon(QStyle::SP_TrashIcon, nullptr, _Owner).pixmap(48, 48);
-}
-}  // namespace
+#include "ui/Icons.h"
 
 TfrmResetDlg::TfrmResetDlg(QWidget* _Parent)
     : QDialog(_Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(SectionName);
   setWindowModality(Qt::ApplicationModal);
   m_imgDelete = new QLabel(this);
-  m_imgDelete->setPixmap(Picture(this));
+  m_imgDelete->setPixmap(ResourcePicture(this, QStringLiteral("Images/Delete.png"), QStyle::SP_TrashIcon));
   m_imgDelete->setAlignment(Qt::AlignTop);
   m_lblMessage = new QLabel(this);
   m_lblMessage->setWordWrap(true);
