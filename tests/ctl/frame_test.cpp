@@ -1,31 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QProcess>
+#include "support/ProgramRun.h"
 
 // varnokctl frame / deframe. The expected reports were computed outside the program from
 // the report and frame layout (CRC-16/XMODEM over the first 22 frame bytes).
 namespace {
-struct TFrameRun {
-  int ExitCode = -1;
-  QStringList Lines;
-  QString Err;
-};
-
-TFrameRun RunFrameCtl(const QStringList& _Args) {
-  QProcess l_Process;
-  l_Process.start(VARNOKCTL_PATH, _Args);
-  TFrameRun l_Run;
-  if (!l_Process.waitForFinished(60000)) {
-    l_Process.kill();
-    l_Process.waitForFinished();
-    return l_Run;
-  }
-  if (l_Process.exitStatus() != QProcess::NormalExit) return l_Run;
-  l_Run.ExitCode = l_Process.exitCode();
-  l_Run.Lines = QString::fromUtf8(l_Process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-  l_Run.Err = QString::fromUtf8(l_Process.readAllStandardError());
-  return l_Run;
-}
+TProgramRun RunFrameCtl(const QStringList& _Args) { return RunProgram(VARNOKCTL_PATH, _Args); }
 
 const char* const g_ReplyReports[] = {
     "000130000055AAC8100600474154453A5549443D304131423243339C2355AAC9070600440D0A4F4B0D0A000000000000000000E26C000000000000000000000000"};
@@ -48,9 +28,9 @@ TEST(FrameCommand, ReportsInSendingOrder) {
       {{"frame", "6", ""}, {}},
   };
   for (const auto& l_Case : l_Cases) {
-    const TFrameRun l_Run = RunFrameCtl(l_Case.Args);
+    const TProgramRun l_Run = RunFrameCtl(l_Case.Args);
     EXPECT_EQ(l_Run.ExitCode, 0) << l_Case.Args.join(' ').toStdString();
-    EXPECT_EQ(l_Run.Lines, l_Case.Reports) << l_Case.Args.join(' ').toStdString();
+    EXPECT_EQ(l_Run.OutLines(), l_Case.Reports) << l_Case.Args.join(' ').toStdString();
   }
 }
 
@@ -74,18 +54,18 @@ TEST(FrameCommand, DeframePrintsMessagesAsJsonStrings) {
       {QStringList{"deframe", "6", "Parenthetical"} << QString(g_ReplyReports[0]).replace(2, 2, "02"), {}},
   };
   for (const auto& l_Case : l_Cases) {
-    const TFrameRun l_Run = RunFrameCtl(l_Case.Args);
+    const TProgramRun l_Run = RunFrameCtl(l_Case.Args);
     EXPECT_EQ(l_Run.ExitCode, 0) << l_Case.Args.join(' ').toStdString();
-    EXPECT_EQ(l_Run.Lines, l_Case.Messages) << l_Case.Args.join(' ').toStdString();
+    EXPECT_EQ(l_Run.OutLines(), l_Case.Messages) << l_Case.Args.join(' ').toStdString();
   }
 }
 
 TEST(FrameCommand, RoundTripOfAccentedText) {
   const QString l_Text = QString::fromUtf8("SCH.ADD:<name=Hétvége \"A\">\r\nOK\r\n");
-  const TFrameRun l_Frames = RunFrameCtl({"frame", "6", l_Text});
+  const TProgramRun l_Frames = RunFrameCtl({"frame", "6", l_Text});
   ASSERT_EQ(l_Frames.ExitCode, 0);
-  const TFrameRun l_Messages = RunFrameCtl(QStringList{"deframe", "6", "Parenthetical"} << l_Frames.Lines);
-  EXPECT_EQ(l_Messages.Lines, QStringList{QString::fromUtf8("\"SCH.ADD:<name=Hétvége \\\"A\\\">\"")});
+  const TProgramRun l_Messages = RunFrameCtl(QStringList{"deframe", "6", "Parenthetical"} << l_Frames.OutLines());
+  EXPECT_EQ(l_Messages.OutLines(), QStringList{QString::fromUtf8("\"SCH.ADD:<name=Hétvége \\\"A\\\">\"")});
 }
 
 TEST(FrameCommand, BadInputIsRefused) {
@@ -104,9 +84,9 @@ TEST(FrameCommand, BadInputIsRefused) {
       {"deframe", "6", "Line", QString(130, 'G')},
   };
   for (const QStringList& l_Args : l_Cases) {
-    const TFrameRun l_Run = RunFrameCtl(l_Args);
+    const TProgramRun l_Run = RunFrameCtl(l_Args);
     EXPECT_EQ(l_Run.ExitCode, 2) << l_Args.join(' ').left(60).toStdString();
-    EXPECT_TRUE(l_Run.Lines.isEmpty());
+    EXPECT_TRUE(l_Run.OutLines().isEmpty());
     EXPECT_TRUE(l_Run.Err.startsWith("varnokctl: ")) << l_Run.Err.toStdString();
   }
 }

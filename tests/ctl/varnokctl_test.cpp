@@ -1,30 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QProcess>
+#include "support/ProgramRun.h"
 
 namespace {
-struct TRun {
-  int ExitCode = -1;
-  bool Crashed = true;
-  QString Out;
-  QString Err;
-};
-
-TRun RunCtl(const QStringList& _Args) {
-  QProcess l_Process;
-  l_Process.start(VARNOKCTL_PATH, _Args);
-  TRun l_Run;
-  if (!l_Process.waitForFinished(60000)) {
-    l_Process.kill();
-    l_Process.waitForFinished();
-    return l_Run;
-  }
-  l_Run.Crashed = l_Process.exitStatus() != QProcess::NormalExit;
-  l_Run.ExitCode = l_Process.exitCode();
-  l_Run.Out = QString::fromUtf8(l_Process.readAllStandardOutput());
-  l_Run.Err = QString::fromUtf8(l_Process.readAllStandardError());
-  return l_Run;
-}
+TProgramRun RunCtl(const QStringList& _Args) { return RunProgram(VARNOKCTL_PATH, _Args); }
 
 std::string Describe(const QStringList& _Args) { return _Args.join(' ').left(80).toStdString(); }
 
@@ -57,7 +36,7 @@ TEST(VarnokctlTest, Results) {
       {{"validate", "message", "100$"}, "invalid", 1},
   };
   for (const auto& l_Case : l_Cases) {
-    const TRun l_Run = RunCtl(l_Case.Args);
+    const TProgramRun l_Run = RunCtl(l_Case.Args);
     ASSERT_FALSE(l_Run.Crashed) << Describe(l_Case.Args);
     EXPECT_EQ(l_Run.ExitCode, l_Case.ExitCode) << Describe(l_Case.Args);
     EXPECT_EQ(l_Run.Out, QString::fromUtf8(l_Case.Out) + "\n") << Describe(l_Case.Args);
@@ -83,7 +62,7 @@ TEST(VarnokctlTest, BadInputIsAnErrorNotACrash) {
       {"no-such-command"},
   };
   for (const QStringList& l_Args : l_Cases) {
-    const TRun l_Run = RunCtl(l_Args);
+    const TProgramRun l_Run = RunCtl(l_Args);
     ASSERT_FALSE(l_Run.Crashed) << Describe(l_Args);
     EXPECT_EQ(l_Run.ExitCode, 2) << Describe(l_Args);
     EXPECT_TRUE(l_Run.Out.isEmpty()) << Describe(l_Args);
@@ -92,7 +71,7 @@ TEST(VarnokctlTest, BadInputIsAnErrorNotACrash) {
 }
 
 TEST(VarnokctlTest, HelpListsTheDiagnosticCommands) {
-  const TRun l_Run = RunCtl({"--help"});
+  const TProgramRun l_Run = RunCtl({"--help"});
   EXPECT_EQ(l_Run.ExitCode, 0);
   for (const char* l_Name : {"crc16", "crc8", "encrypt", "decrypt", "md5", "hash-password", "base64", "unbase64",
                              "validate"})

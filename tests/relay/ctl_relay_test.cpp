@@ -3,58 +3,46 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include "support/ProgramRun.h"
+
 namespace {
-struct TRun {
-  int Exit = -1;
-  QStringList Out;
-  QString Err;
-};
 
 class TCtlRelayTest : public TRelayTest {
 protected:
-  TRun Run(const QStringList& _Command, const QString& _Password = QStringLiteral("Kapu-2016"),
+  TProgramRun Run(const QStringList& _Command, const QString& _Password = QStringLiteral("Kapu-2016"),
            const QString& _User = QStringLiteral("admin")) {
-    QProcess l_Process;
     QProcessEnvironment l_Environment = QProcessEnvironment::systemEnvironment();
     if (_Password.isNull())
       l_Environment.remove("VARNOK_PASSWORD");
     else
       l_Environment.insert("VARNOK_PASSWORD", _Password);
-    l_Process.setProcessEnvironment(l_Environment);
-    // No terminal to prompt on: a missing password must fail, not hang.
-    l_Process.setStandardInputFile(QProcess::nullDevice());
+    // No terminal to prompt on (RunProgram gives no input): a missing password must fail, not hang.
     const QStringList l_Arguments = QStringList{"--relay", QStringLiteral("127.0.0.1:%1").arg(m_Server.Port()), "--device",
                                                 g_DeviceId, "--user", _User} +
                                     _Command;
-    l_Process.start(QStringLiteral(VARNOKCTL_PATH), l_Arguments);
-    TRun l_Run;
-    if (!l_Process.waitForFinished(90000)) return l_Run;
-    l_Run.Exit = l_Process.exitCode();
-    l_Run.Out = QString::fromUtf8(l_Process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    l_Run.Err = QString::fromUtf8(l_Process.readAllStandardError());
-    return l_Run;
+    return RunProgram(QStringLiteral(VARNOKCTL_PATH), l_Arguments, l_Environment);
   }
 };
 }  // namespace
 
 TEST_F(TCtlRelayTest, ReadsAndWritesAParameter) {
-  TRun l_Run = Run({"get", "GATE:UID"});
-  EXPECT_EQ(l_Run.Exit, 0) << l_Run.Err.toStdString();
-  EXPECT_EQ(l_Run.Out, QStringList{g_DeviceId});
+  TProgramRun l_Run = Run({"get", "GATE:UID"});
+  EXPECT_EQ(l_Run.ExitCode, 0) << l_Run.Err.toStdString();
+  EXPECT_EQ(l_Run.OutLines(), QStringList{g_DeviceId});
   l_Run = Run({"set", "GATE:EREP.SU", "Hátsó kapu"});
-  EXPECT_EQ(l_Run.Exit, 0) << l_Run.Err.toStdString();
+  EXPECT_EQ(l_Run.ExitCode, 0) << l_Run.Err.toStdString();
   EXPECT_EQ(m_Module->Setting("GATE:EREP.SU"), QStringLiteral("Hátsó kapu"));
   l_Run = Run({"get", "GATE:EREP.SU"});
-  EXPECT_EQ(l_Run.Out, QStringList{QStringLiteral("Hátsó kapu")});
+  EXPECT_EQ(l_Run.OutLines(), QStringList{QStringLiteral("Hátsó kapu")});
 }
 
 TEST_F(TCtlRelayTest, CountsAndReadsATableInWindows) {
-  TRun l_Run = Run({"count", "USER"});
-  EXPECT_EQ(l_Run.Exit, 0) << l_Run.Err.toStdString();
-  EXPECT_EQ(l_Run.Out, QStringList{"10"});
+  TProgramRun l_Run = Run({"count", "USER"});
+  EXPECT_EQ(l_Run.ExitCode, 0) << l_Run.Err.toStdString();
+  EXPECT_EQ(l_Run.OutLines(), QStringList{"10"});
   l_Run = Run({"read", "USER"});
-  EXPECT_EQ(l_Run.Exit, 0) << l_Run.Err.toStdString();
-  EXPECT_EQ(l_Run.Out, m_Module->RecordLines("USER"));
+  EXPECT_EQ(l_Run.ExitCode, 0) << l_Run.Err.toStdString();
+  EXPECT_EQ(l_Run.OutLines(), m_Module->RecordLines("USER"));
   // Ten records in windows of three: four window requests.
   EXPECT_EQ(ReceivedCount("CMUSER::"), 4);
 }
@@ -74,8 +62,8 @@ TEST_F(TCtlRelayTest, ExitStatusTellsRefusalFromBadUsage) {
                               TCase{{"fly"}, "Kapu-2016", "admin", 2},
                               TCase{{"get"}, "Kapu-2016", "admin", 2}}) {
     SCOPED_TRACE(l_Case.Command.join(' ').toStdString() + " as " + l_Case.User.toStdString());
-    const TRun l_Run = Run(l_Case.Command, l_Case.Password, l_Case.User);
-    EXPECT_EQ(l_Run.Exit, l_Case.Exit);
+    const TProgramRun l_Run = Run(l_Case.Command, l_Case.Password, l_Case.User);
+    EXPECT_EQ(l_Run.ExitCode, l_Case.Exit);
     EXPECT_FALSE(l_Run.Err.isEmpty());
     // The password never shows up in what the program prints.
     if (!l_Case.Password.isEmpty()) {

@@ -268,6 +268,9 @@ struct TBuildCase {
   QStringList Lines;
 };
 
+// Names the case by its reply in test listings.
+void PrintTo(const TBuildCase& _Case, std::ostream* _Os) { *_Os << ::testing::PrintToString(_Case.Reply); }
+
 class BuildReadRecordsResult : public ::testing::TestWithParam<TBuildCase> {};
 
 TEST_P(BuildReadRecordsResult, CutsTheWindowReply) {
