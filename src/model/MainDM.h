@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/CommonTypes.h"
 #include "model/MemTable.h"
 
 class TLogger;
@@ -15,6 +16,14 @@ struct TdmMainWindowHooks {
   std::function<void(bool _Visible)> SetHelpSplitterVisible;
   std::function<void(bool _Visible)> SetLeftHelpPanelVisible;
   std::function<QString()> Caption;
+  // Connection bookkeeping (DeviceStatus.cpp).
+  std::function<void(TMMode _Mode, bool _AsBase)> m_OnSetMode;
+  std::function<void()> m_OnSetBaseMode;
+  std::function<void()> m_OnSetBackCustomEnableds;
+  std::function<void(int _Icon)> m_OnStatusIcon;  // 0 USB grey, 1 USB green, 2 Internet grey, 3 Internet green
+  std::function<void()> m_OnForgetValidationError;
+  // The module reads of a fresh connection: installer settings, localisation, schemas.
+  std::function<void()> m_OnFreshConnectionReads;
 };
 
 // A table as the report engine sees it.
@@ -177,6 +186,21 @@ public:
 
   // ---- Holidays
   void ClearHolidays();
+
+  // ---- Device status and connection bookkeeping (DeviceStatus.cpp)
+  // Takes every waiting status item from whichever link is open (status timer).
+  void RefreshDeviceStatus();
+  void RefreshDeviceStatusFromHID();
+  void RefreshDeviceStatusFromTCP();
+  // Stores one status item; unknown keys are ignored.
+  void RefreshDeviceStatusItems(const QString& _Key, const QString& _Value);
+  // Splits one relay status line "{key=value}{key=value}..." into its items.
+  void RefreshDeviceStatusLine(const QString& _Line);
+  static QString GetStatusText(const QString& _Active, const QString& _Value);
+  void SetConnected(bool _Connected);
+  void ReconnectHIDIfRequired();   // the USB connection check
+  void RefreshConnectionStatus();  // the Internet connection check
+  void SetStatusIcon();
 
 private:
   void DefineTables();
