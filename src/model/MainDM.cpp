@@ -214,8 +214,3 @@ void TdmMain::mdDeviceSettingsDATE_FORMATChange(TMemField) {}
 void TdmMain::mdDeviceSettingsPlainChange(TMemField) {}
 void TdmMain::mdDeviceSettingsCodedChange(TMemField) {}
 void TdmMain::mdDeviceSettingsTIME_ZONEChange(TMemField) {}
-
-void TdmMain::mdDeviceStatusDEVICE_IDChange(TMemField) {}    // connection bookkeeping: with the status model
-void TdmMain::mdDeviceStatusINChange(TMemField) {}           // input texts: with the status model
-void TdmMain::mdSettingsCONNECTEDChange(TMemField) {}        // connection change: with the status model
-void TdmMain::mdSettingsCONNECTION_MODEChange(TMemField) {}  // mode change: with the status model

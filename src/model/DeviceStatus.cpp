@@ -1,0 +1,252 @@
+// The device status row and the connection bookkeeping of the data module.
+#include <QLocale>
+#include <algorithm>
+
+#include "files/Logger.h"
+#include "link/DataTransfer.h"
+#include "link/DeviceStatusSlot.h"
+#include "link/HIDConnection.h"
+#include "link/TCPConnectionManager.h"
+#include "link/TCPSlot.h"
+#include "model/MainDM.h"
+#include "model/TextBuffer.h"
+
+namespace {
+
+constexpr int c_ModeUSB = 1;
+constexpr int c_ModeInternet = 2;
+constexpr int c_FullAccess = 2;
+// Items and key lengths beyond these are not the module's; they are not looked at.
+constexpr int c_MaxKeyLength = 255;
+constexpr int c_MaxLineItems = 255;
+
+TMemField Field(TMemTable& _Table, const char* _Name) { return _Table.FieldByName(QString::fromLatin1(_Name)); }
+
+void EnsureEditing(TMemTable& _Table) {
+  if (!_Table.IsEditing()) _Table.Edit();
+}
+
+// The module reports millivolts; the window shows volts with the user's decimal separator.
+bool MillivoltsText(const QString& _Value, QString& _Text) {
+  bool l_IsNumber = false;
+  const qlonglong l_Millivolts = _Value.toLongLong(&l_IsNumber);
+  if (!l_IsNumber) return false;
+  _Text = QString::number(static_cast<double>(l_Millivolts) / 1000.0, 'f', 3);
+  _Text.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
+  _Text += QStringLiteral(" V");
+  return true;
+}
+
+// Status keys whose value is stored unchanged.
+const QHash<QString, const char*>& PlainKeys() {
+  static const QHash<QString, const char*> l_Keys = {
+      {QStringLiteral("DID"), "DEVICE_ID"},     {QStringLiteral("TPv"), "HARDWARE_FAMILY"},
+      {QStringLiteral("HWv"), "HARWARE_VERSION"}, {QStringLiteral("FWv"), "FIRMWARE"},
+      {QStringLiteral("GSMP"), "GSM_PROVIDER"}, {QStringLiteral("GUTM"), "GSM_UPTIME"},
+      {QStringLiteral("RFE"), "GSM_RF_MIN"},    {QStringLiteral("DTS"), "DEVICE_TIME"},
+      {QStringLiteral("SUTM"), "DEVICE_UPTIME"}, {QStringLiteral("GIPA"), "IP"},
+      {QStringLiteral("IUTM"), "IP_UPTIME"},    {QStringLiteral("IN1S"), "IN1S"},
+      {QStringLiteral("IN2S"), "IN2S"},         {QStringLiteral("IN3S"), "IN3S"},
+      {QStringLiteral("IN4S"), "IN4S"},         {QStringLiteral("IN1V"), "IN1D"},
+      {QStringLiteral("IN2V"), "IN2D"},         {QStringLiteral("IN3V"), "IN3D"},
+      {QStringLiteral("IN4V"), "IN4D"},         {QStringLiteral("IRIP"), "IRIP"},
+  };
+  return l_Keys;
+}
+
+// Keeps a flag raised for one scope, also when a handler below it throws.
+class TFlagScope {
+public:
+  explicit TFlagScope(bool& _Flag) : m_Flag(_Flag) { m_Flag = true; }
+  ~TFlagScope() { m_Flag = false; }
+  TFlagScope(const TFlagScope&) = delete;
+  TFlagScope& operator=(const TFlagScope&) = delete;
+
+private:
+  bool& m_Flag;
+};
+
+}  // namespace
+
+void TdmMain::RefreshDeviceStatus() {
+  if (g_DeviceStatus && g_DeviceStatus->CheckIsOpened())
+    RefreshDeviceStatusFromHID();
+  else if (g_TCPSlot && g_TCPSlot->GetIsConnected())
+    RefreshDeviceStatusFromTCP();
+}
+
+void TdmMain::RefreshDeviceStatusFromHID() {
+  if (!g_DeviceStatus) return;
+  mdDeviceStatus.DisableControls();
+  QString l_Item;
+  while (g_DeviceStatus->CheckIsOpened() && g_DeviceStatus->GetDataFromBuffer(l_Item) && l_Item.length() > 1) {
+    const int l_Equals = l_Item.indexOf(QLatin1Char('='));
+    if (l_Equals < 0 || l_Equals > c_MaxKeyLength) continue;
+    RefreshDeviceStatusItems(l_Item.left(l_Equals), l_Item.mid(l_Equals + 1));
+  }
+  mdDeviceStatus.EnableControls();
+}
+
+void TdmMain::RefreshDeviceStatusFromTCP() {
+  if (!g_TCPSlot) return;
+  mdDeviceStatus.DisableControls();
+  QString l_Line;
+  while (g_TCPSlot->GetIsConnected() && g_TCPSlot->ReadStatus(l_Line) && l_Line.length() > 1)
+    RefreshDeviceStatusLine(l_Line);
+  mdDeviceStatus.EnableControls();
+}
+
+void TdmMain::RefreshDeviceStatusLine(const QString& _Line) {
+  const QStringList l_Parts = _Line.split(QLatin1Char('{'));
+  if (l_Parts.size() < 2) return;
+  const int l_Last = std::min<int>(static_cast<int>(l_Parts.size()) - 1, c_MaxLineItems);
+  for (int l_Index = 1; l_Index <= l_Last; ++l_Index) {
+    const QString& l_Part = l_Parts[l_Index];
+    const int l_Close = l_Part.indexOf(QLatin1Char('}'));
+    if (l_Close < 0) continue;
+    const QString l_Item = l_Part.left(l_Close);
+    const int l_Equals = l_Item.indexOf(QLatin1Char('='));
+    if (l_Equals < 0 || l_Equals > c_MaxKeyLength) continue;
+    RefreshDeviceStatusItems(l_Item.left(l_Equals), l_Item.mid(l_Equals + 1));
+  }
+}
+
+void TdmMain::RefreshDeviceStatusItems(const QString& _Key, const QString& _Value) {
+  if (!mdDeviceStatus.Active()) return;
+  EnsureEditing(mdDeviceStatus);
+  if (const auto l_Plain = PlainKeys().constFind(_Key); l_Plain != PlainKeys().constEnd()) {
+    Field(mdDeviceStatus, l_Plain.value()).SetAsString(_Value);
+  } else if (_Key == QLatin1String("RFP")) {
+    bool l_IsNumber = false;
+    const int l_Signal = _Value.toInt(&l_IsNumber);
+    if (l_IsNumber) Field(mdDeviceStatus, "GSM_RF").SetAsInteger(l_Signal);
+  } else if (_Key == QLatin1String("VSU") || _Key == QLatin1String("VSE")) {
+    QString l_Text;
+    if (MillivoltsText(_Value, l_Text))
+      Field(mdDeviceStatus, _Key == QLatin1String("VSU") ? "VOLTAGE" : "VOLTAGE_MIN").SetAsString(l_Text);
+  } else if (_Key == QLatin1String("RE1") || _Key == QLatin1String("RE2")) {
+    // Relay contacts report as normally closed.
+    Field(mdDeviceStatus, _Key == QLatin1String("RE1") ? "OUT1" : "OUT2")
+        .SetAsString(GetStatusText(QStringLiteral("NC"), _Value));
+  }
+  mdDeviceStatus.Post();
+}
+
+QString TdmMain::GetStatusText(const QString& _Active, const QString& _Value) {
+  const bool l_NormallyClosed = _Active == QLatin1String("NC");
+  const bool l_IsActive = l_NormallyClosed ? _Value == QLatin1String("1") : _Value == QLatin1String("0");
+  return TextBuffer().Text(l_IsActive ? QStringLiteral("pnlActive") : QStringLiteral("pnlInactive"));
+}
+
+void TdmMain::mdDeviceStatusINChange(TMemField _Sender) {
+  // IN<n>S or IN<n>D: both name input n in their third character.
+  const QString l_Input = _Sender.Name().left(3);
+  TMemTable& l_Table = *_Sender.Table();
+  l_Table.FieldByName(l_Input).SetAsString(
+      GetStatusText(l_Table.FieldByName(l_Input + QLatin1Char('S')).AsString(),
+                    l_Table.FieldByName(l_Input + QLatin1Char('D')).AsString()));
+}
+
+void TdmMain::mdDeviceStatusDEVICE_IDChange(TMemField) {
+  if (mdSettings.Active() && mdSettings.State() == tsBrowse) mdSettings.Edit();
+}
+
+void TdmMain::SetConnected(bool _Connected) {
+  if (!mdSettings.Active()) return;
+  TMemField l_Connected = Field(mdSettings, "CONNECTED");
+  if (l_Connected.AsBoolean() == _Connected) return;
+  if (mdSettings.State() == tsBrowse) mdSettings.Edit();
+  l_Connected.SetAsBoolean(_Connected);
+}
+
+void TdmMain::mdSettingsCONNECTEDChange(TMemField _Sender) {
+  if (m_OnConnectionStateChange || _Sender.AsBoolean() == m_Connected) return;
+  TFlagScope l_Guard(m_OnConnectionStateChange);
+  m_Connected = _Sender.AsBoolean();
+  const bool l_USB = Field(mdSettings, "CONNECTION_MODE").AsInteger() == c_ModeUSB;
+  const bool l_Internet = !l_USB;
+
+  if (g_TCPConnectionManager &&
+      (l_USB || g_TCPConnectionManager->GetManualClose() || g_TCPConnectionManager->GetAuthenticationFailed()))
+    g_TCPConnectionManager->SetManualClose(false);
+  SetStatusIcon();
+  EnsureEditing(mdSettings);
+  if (!m_Connected || l_USB) Field(mdSettings, "AUTHENTICATION_LEVEL").SetAsInteger(c_FullAccess);
+
+  const bool l_Fresh = m_Connected && ((l_USB && g_HIDConnection && g_HIDConnection->NewDevice()) ||
+                                       (l_Internet && g_TCPConnectionManager && g_TCPConnectionManager->GetManualOpen()));
+  if (l_Fresh) {
+    if (m_WindowHooks.m_OnSetMode) m_WindowHooks.m_OnSetMode(mDisabled, false);
+    // No help page is loaded while the module's settings arrive.
+    m_CanGetHelp = false;
+    if (m_WindowHooks.m_OnFreshConnectionReads) m_WindowHooks.m_OnFreshConnectionReads();
+    m_CanGetHelp = true;
+    SetLevel();
+    InitEventType();
+    InitDeviceStatus();
+    if (m_WindowHooks.m_OnSetBaseMode) m_WindowHooks.m_OnSetBaseMode();
+  } else {
+    SetLevel();
+  }
+
+  EnsureEditing(mdSettings);
+  if (!m_Connected || l_Internet) {
+    const bool l_Full = Field(mdSettings, "AUTHENTICATION_LEVEL").AsInteger() == c_FullAccess;
+    if (m_WindowHooks.m_OnSetMode) m_WindowHooks.m_OnSetMode(l_Full ? mFullAccess : mLimited, true);
+    if (m_WindowHooks.m_OnSetBackCustomEnableds) m_WindowHooks.m_OnSetBackCustomEnableds();
+  }
+  Field(mdSettings, "LEVEL_SET").SetAsBoolean(true);
+}
+
+void TdmMain::mdSettingsCONNECTION_MODEChange(TMemField _Sender) {
+  const int l_Mode = _Sender.AsInteger();
+  if (l_Mode == m_LastConnectionMode) return;
+  Field(mdSettings, "CONNECTION_MODE_CHANGE").SetAsBoolean(true);
+  Field(mdSettings, "OLD_IS_CONNECTED").SetAsBoolean(false);
+  m_LastConnectionMode = l_Mode;
+  if (l_Mode == c_ModeUSB) {
+    ReconnectHIDIfRequired();
+  } else if (l_Mode == c_ModeInternet) {
+    if (g_HIDConnection) g_HIDConnection->Close();
+    SetConnected(false);
+  }
+  SetStatusIcon();
+  EnsureEditing(mdSettings);
+  Field(mdSettings, "CONNECTION_MODE_CHANGE").SetAsBoolean(false);
+}
+
+void TdmMain::ReconnectHIDIfRequired() {
+  if (!g_HIDConnection || !mdSettings.Active() || Field(mdSettings, "CONNECTION_MODE").AsInteger() != c_ModeUSB)
+    return;
+  bool l_Open = false;
+  {
+    TFlagScope l_Guard(m_OnReconnectHIDIfRequired);
+    if (!g_HIDConnection->IsOpened()) g_HIDConnection->Open(false);
+    if (g_HIDConnection->GetHasError()) g_HIDConnection->Close();
+    l_Open = g_HIDConnection->IsOpened();
+    if (Field(mdSettings, "OLD_IS_CONNECTED").AsBoolean() != l_Open) SetConnected(l_Open);
+  }
+  EnsureEditing(mdSettings);
+  Field(mdSettings, "OLD_IS_CONNECTED").SetAsBoolean(l_Open);
+}
+
+void TdmMain::RefreshConnectionStatus() {
+  if (!g_TCPConnectionManager || !mdSettings.Active() ||
+      Field(mdSettings, "CONNECTION_MODE").AsInteger() != c_ModeInternet)
+    return;
+  TMemField l_Connected = Field(mdSettings, "CONNECTED");
+  if (l_Connected.AsBoolean() == g_TCPConnectionManager->GetConnected()) return;
+  EnsureEditing(mdSettings);
+  Field(mdSettings, "AUTHENTICATION_LEVEL").SetAsInteger(g_TCPConnectionManager->GetAuthenticationLevel());
+  l_Connected.SetAsBoolean(!l_Connected.AsBoolean());
+}
+
+void TdmMain::SetStatusIcon() {
+  const int l_Mode = Field(mdSettings, "CONNECTION_MODE").AsInteger();
+  const bool l_Connected = Field(mdSettings, "CONNECTED").AsBoolean();
+  Log(ltDebug, QStringLiteral("SetStatusIcon"),
+      QStringLiteral("Mode: %1 connected: %2").arg(l_Mode).arg(l_Connected ? "True" : "False"));
+  if (m_WindowHooks.m_OnForgetValidationError) m_WindowHooks.m_OnForgetValidationError();
+  const int l_Icon = (l_Mode == c_ModeUSB ? 0 : 2) + (l_Connected ? 1 : 0);
+  if (l_Mode > 0 && m_WindowHooks.m_OnStatusIcon) m_WindowHooks.m_OnStatusIcon(l_Icon);
+}
