@@ -14,6 +14,7 @@
 #include "link/LinkHooks.h"
 #include "model/MainDM.h"
 #include "module-sim/EmulatedHID.h"
+#include "relay/RelayFixture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -304,6 +305,48 @@ TEST_F(DeviceStatus, ModuleIdentifierChangeStartsEditingTheSettings) {
   ASSERT_EQ(m_Model->mdSettings.State(), tsBrowse);
   m_Model->RefreshDeviceStatusItems(QStringLiteral("DID"), QStringLiteral("0A1B2C3D"));
   EXPECT_EQ(m_Model->mdSettings.State(), tsEdit);
+}
+
+// The data module in Internet mode, logged in to the relay emulator.
+class DeviceStatusOverRelay : public TRelayTest {
+protected:
+  void SetUp() override {
+    TRelayTest::SetUp();
+    qputenv("VARNOK_HOME", m_Home.Path().toUtf8());
+    m_Model = std::make_unique<TdmMain>();
+    m_Model->DataModuleCreate();
+    m_Model->mdSettings.Edit();
+    m_Model->mdSettings.FieldByName(QStringLiteral("CONNECTION_MODE")).SetAsInteger(2);
+  }
+
+  void TearDown() override {
+    m_Model.reset();
+    qunsetenv("VARNOK_HOME");
+    TRelayTest::TearDown();
+  }
+
+  TMemField Status(const char* _Field) { return m_Model->mdDeviceStatus.FieldByName(QString::fromLatin1(_Field)); }
+
+  TTempDir m_Home;
+  std::unique_ptr<TdmMain> m_Model;
+};
+
+TEST_F(DeviceStatusOverRelay, StatusLinesOfTheRelayFillTheStatusRow) {
+  ASSERT_EQ(m_Module->SetSetting(QStringLiteral("GATE:IN1.POL"), QStringLiteral("NO")), seNone);
+  m_Module->SetOutput(1, true);
+  OpenSlot();
+  ASSERT_TRUE(WaitForLogin());
+  g_TCPSlot->GetDeviceStatus();
+  ASSERT_TRUE(WaitFor([this] {
+    m_Model->RefreshDeviceStatus();
+    return !Status("OUT2").AsString().isEmpty();
+  }));
+  EXPECT_EQ(Status("DEVICE_ID").AsString(), g_DeviceId);
+  EXPECT_EQ(Status("IN1S").AsString(), "NO");
+  EXPECT_EQ(Status("IN1D").AsString(), "0");
+  EXPECT_EQ(Status("IN1").AsString(), g_Active);
+  EXPECT_EQ(Status("OUT1").AsString(), g_Active);
+  EXPECT_EQ(Status("OUT2").AsString(), g_Inactive);
 }
 
 }  // namespace
