@@ -163,8 +163,9 @@ void TdmMain::mdSettingsCONNECTEDChange(TMemField _Sender) {
   if (m_OnConnectionStateChange || _Sender.AsBoolean() == m_Connected) return;
   TFlagScope l_Guard(m_OnConnectionStateChange);
   m_Connected = _Sender.AsBoolean();
-  const bool l_USB = Field(mdSettings, "CONNECTION_MODE").AsInteger() == c_ModeUSB;
-  const bool l_Internet = !l_USB;
+  const int l_Mode = Field(mdSettings, "CONNECTION_MODE").AsInteger();
+  const bool l_USB = l_Mode == c_ModeUSB;
+  const bool l_Internet = l_Mode == c_ModeInternet;
 
   if (g_TCPConnectionManager &&
       (l_USB || g_TCPConnectionManager->GetManualClose() || g_TCPConnectionManager->GetAuthenticationFailed()))

@@ -43,6 +43,7 @@ protected:
     l_Hooks.m_OnStatusIcon = [this](int _Icon) { m_Icons.push_back(_Icon); };
     l_Hooks.m_OnSetMode = [this](TMMode _Mode, bool _AsBase) { m_Modes.push_back({_Mode, _AsBase}); };
     l_Hooks.m_OnSetBaseMode = [this] { ++m_BaseModeCalls; };
+    l_Hooks.m_OnSetBackCustomEnableds = [this] { ++m_EnabledsCalls; };
     l_Hooks.m_OnFreshConnectionReads = [this] {
       ++m_FreshReads;
       m_HelpDuringReads = m_Model->CanGetHelp();
@@ -98,6 +99,7 @@ protected:
   std::vector<int> m_Icons;
   std::vector<std::pair<TMMode, bool>> m_Modes;
   int m_BaseModeCalls = 0;
+  int m_EnabledsCalls = 0;
   int m_FreshReads = 0;
   bool m_HelpDuringReads = true;
 };
@@ -252,6 +254,25 @@ TEST_F(DeviceStatus, FreshConnectionDisablesTheWindowReadsAndRestoresTheBaseMode
   EXPECT_EQ(m_Modes, (std::vector<std::pair<TMMode, bool>>{{mDisabled, false}}));
   EXPECT_EQ(m_BaseModeCalls, 1);
   EXPECT_TRUE(Status("DEVICE_ID").AsString().isEmpty()) << "a fresh connection starts an empty status row";
+}
+
+TEST_F(DeviceStatus, InternetConnectionSetsTheBaseModeFromTheLoginLevel) {
+  AssignSetting("CONNECTION_MODE", 2);
+  m_Icons.clear();
+  m_Modes.clear();
+  AssignSetting("AUTHENTICATION_LEVEL", 1);
+  AssignSetting("CONNECTED", true);
+  EXPECT_EQ(m_Icons, (std::vector<int>{3}));
+  EXPECT_EQ(Setting("AUTHENTICATION_LEVEL").AsInteger(), 1);
+  EXPECT_EQ(m_Modes, (std::vector<std::pair<TMMode, bool>>{{mLimited, true}}));
+  EXPECT_EQ(m_EnabledsCalls, 1);
+  EXPECT_EQ(m_FreshReads, 0) << "a connection the user did not open reads nothing";
+
+  // Losing it gives full access back.
+  AssignSetting("CONNECTED", false);
+  EXPECT_EQ(Setting("AUTHENTICATION_LEVEL").AsInteger(), 2);
+  EXPECT_EQ(m_Modes.back(), std::make_pair(mFullAccess, true));
+  EXPECT_EQ(m_Icons.back(), 2);
 }
 
 TEST_F(DeviceStatus, SwitchingToInternetClosesTheUsbConnection) {
