@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTextBrowser>
 #include <QToolButton>
 
@@ -13,11 +15,13 @@
 #include "model/MainDM.h"
 #include "model/TextBuffer.h"
 #include "model/Translation.h"
+#include "ui/ConnectionPage.h"
 #include "ui/FormPosition.h"
 #include "ui/GroupCaptions.h"
 #include "ui/Icons.h"
 #include "ui/MainPages.h"
 #include "ui/MainSettingsWatcher.h"
+#include "ui/StatusPage.h"
 #include "ui/Theme.h"
 
 namespace {
@@ -38,6 +42,8 @@ TfrmMain::TfrmMain(QWidget* _Parent) : QMainWindow(_Parent), m_Texts(this) {
   setWindowTitle(QStringLiteral("Varnok Pro"));
   setAttribute(Qt::WA_DeleteOnClose, false);
   BuildFrame();
+  m_ConnectionPage = new TConnectionPage(m_pgcMain->widget(mpConnection), *this);
+  m_StatusPage = new TStatusPage(m_pgcMain->widget(mpDeviceStatus));
   m_cmbSkin->addItems(TTheme::ThemeNames());
   m_tmrDeviceStatus.setInterval(StatusTimerMs);
   connect(&m_tmrDeviceStatus, &QTimer::timeout, this, [this] { tmrDeviceStatusTimer(); });
@@ -53,6 +59,17 @@ void TfrmMain::ConnectDataModule(TdmMain& _DataModule) {
   l_Hooks.SetHelpSplitterVisible = [this](bool _Visible) { m_btnHelpHandle->setVisible(_Visible); };
   l_Hooks.SetLeftHelpPanelVisible = [this](bool _Visible) { m_pnlLeft->setVisible(_Visible); };
   l_Hooks.Caption = [this] { return windowTitle(); };
+  l_Hooks.m_OnSetMode = [this](TMMode _Mode, bool _AsBase) { SetMode(_Mode, _AsBase); };
+  l_Hooks.m_OnSetBaseMode = [this] { SetBaseMode(); };
+  l_Hooks.m_OnStatusIcon = [this](int _Icon) { SetConnectionStateIcon(_Icon); };
+  m_StatusPage->ConnectTable(_DataModule.mdDeviceStatus);
+  // Each tick: the USB link back if it dropped, the status items waiting on either
+  // link, then the relay's connected state.
+  m_StatusTickHook = [&_DataModule] {
+    _DataModule.ReconnectHIDIfRequired();
+    _DataModule.RefreshDeviceStatus();
+    _DataModule.RefreshConnectionStatus();
+  };
   m_SettingsWatcher = std::make_unique<TMainSettingsWatcher>(_DataModule.mdSettings, [this] { ShowSettings(); });
 }
 
@@ -148,6 +165,7 @@ void TfrmMain::SetMode(TMMode _Mode, bool _AsBase) {
                          m_DataModule->mdSettings.FieldByName(QStringLiteral("AUTHENTICATION_LEVEL")).AsInteger() == 1;
   TMMode l_Effective = l_Limited ? mLimited : _Mode;
   if (_AsBase) m_BaseMode = _Mode;
+  m_ConnectionPage->SetConnectionParametersEnableds();
   if (_Mode != m_ActMode) {
     m_ActMode = _Mode;
     if (!m_LoginDialog.isNull() && m_LoginDialog->isVisible()) l_Effective = mDisabled;
@@ -162,7 +180,14 @@ void TfrmMain::SetMode(TMMode _Mode, bool _AsBase) {
         (m_pgcMain->currentIndex() == mpDeviceSettings || m_pgcMain->currentIndex() == mpCustomization))
       m_pgcMain->setCurrentIndex(mpConnection);
   }
+  const bool l_Connected =
+      m_DataModule != nullptr && m_DataModule->mdSettings.FieldByName(QStringLiteral("CONNECTED")).AsBoolean();
+  SetOfflineMode(!l_Connected);
   Log(ltDebug, l_Sender, QStringLiteral("<-"));
+}
+
+void TfrmMain::SetOfflineMode(bool _Offline) {
+  m_StatusPage->ReadButton()->setEnabled(!_Offline && m_ConnectionPage->InternetSelected());
 }
 
 void TfrmMain::SetBaseMode() { SetMode(m_BaseMode, false); }
@@ -184,6 +209,22 @@ void TfrmMain::pgcMainTabBarClicked(int _Index) {
   }
   const QString l_Id = QString::fromLatin1(MainPageInfo(_Index).HelpId);
   if (!l_Id.isEmpty()) LoadHelp(l_Id);
+}
+
+void TfrmMain::pgcMainChange(int _Index) {
+  if (_Index == mpConnection) {
+    if (m_ConnectionPage->UsbButton()->isEnabled() && m_ConnectionPage->UsbButton()->isChecked())
+      m_ConnectionPage->UsbButton()->setFocus();
+    else if (m_ConnectionPage->InternetButton()->isEnabled() && m_ConnectionPage->InternetButton()->isChecked())
+      m_ConnectionPage->InternetButton()->setFocus();
+    else
+      m_ConnectionPage->DisconnectButton()->setFocus();
+  } else if (_Index == mpDeviceStatus) {
+    // Without the button (USB, or offline) the page asks the module for a report itself.
+    if (m_StatusPage->ReadButton()->isEnabled()) m_StatusPage->ReadButton()->setFocus();
+    else GetDeviceStatus();
+  }
+  UnLockForm(LockPageChange);
 }
 
 void TfrmMain::resizeEvent(QResizeEvent* _Event) {

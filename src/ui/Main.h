@@ -21,6 +21,8 @@ class QTextBrowser;
 class QToolButton;
 class TMainPages;
 class TMainSettingsWatcher;
+class TConnectionPage;
+class TStatusPage;
 class TdmMain;
 
 // The main window: the left panel (logo, help of the current page, "További részletek"),
@@ -72,6 +74,8 @@ public:
 
   void SetMode(TMMode _Mode, bool _AsBase);
   void SetBaseMode();
+  // Connection-dependent enabling; SetMode ends with it.
+  void SetOfflineMode(bool _Offline);
   TMMode ActMode() const { return m_ActMode; }
   TMMode BaseMode() const { return m_BaseMode; }
 
@@ -80,8 +84,15 @@ public:
   // Shows help _Id in the left panel (through the data module's help cache).
   void LoadHelp(const QString& _Id);
 
+  // Writes one field of the settings row (kept in edit state between changes); false
+  // when the data module is missing or refuses the value.
+  bool WriteSetting(const char* _Field, const QVariant& _Value);
+  TdmMain* DataModule() const { return m_DataModule; }
+
   // The parts tests and the status model look at.
   TMainPages* Pages() const { return m_pgcMain; }
+  TConnectionPage* ConnectionPage() const { return m_ConnectionPage; }
+  TStatusPage* StatusPage() const { return m_StatusPage; }
   QGroupBox* SettingsBox() const { return m_grpSettings; }
   QComboBox* LanguageSelector() const { return m_cmbLanguage; }
   QComboBox* ThemeSelector() const { return m_cmbSkin; }
@@ -120,9 +131,9 @@ private:
   void cmbLanguageChange(int _Index);
   void cmbSkinChange(int _Index);
   void btnHelpHandleClick();
-  bool WriteSetting(const char* _Field, const QVariant& _Value);
 
   void pgcMainTabBarClicked(int _Index);
+  void pgcMainChange(int _Index);
   void tmrDeviceStatusTimer();
   void FormCloseQuery();
   void FormClose();
@@ -139,6 +150,8 @@ private:
   QToolButton* m_btnHelpHandle = nullptr;
   QLineEdit* m_edtFocusSink = nullptr;
   TMainPages* m_pgcMain = nullptr;
+  TConnectionPage* m_ConnectionPage = nullptr;
+  TStatusPage* m_StatusPage = nullptr;
   QGroupBox* m_grpSettings = nullptr;
   QLabel* m_lblLanguage = nullptr;
   QComboBox* m_cmbLanguage = nullptr;

@@ -54,7 +54,7 @@ void TfrmMain::BuildFrame() {
     m_pgcMain->addTab(l_Sheet, Icons().Tab(l_Info.IconSlot), QString::fromUtf8(l_Info.Caption));
   }
   connect(m_pgcMain->Bar(), &QTabBar::tabBarClicked, this, [this](int _Index) { pgcMainTabBarClicked(_Index); });
-  connect(m_pgcMain, &QTabWidget::currentChanged, this, [this] { UnLockForm(LockPageChange); });
+  connect(m_pgcMain, &QTabWidget::currentChanged, this, [this](int _Index) { pgcMainChange(_Index); });
   l_Layout->addWidget(m_pgcMain, 1);
 
   setCentralWidget(l_Client);

@@ -9,6 +9,7 @@
 #include "model/CommonMethods.h"
 #include "model/MainDM.h"
 #include "model/TextBuffer.h"
+#include "ui/ConnectionPage.h"
 #include "ui/Main.h"
 #include "ui/MainSettingsWatcher.h"
 #include "ui/RtfToHtml.h"
@@ -59,6 +60,7 @@ void TfrmMain::ShowSettings() {
   TTheme::Apply(m_cmbSkin->currentText());
   m_btnHelpHandle->setVisible(l_Settings.FieldByName(QStringLiteral("CAN_HIDE_HELP")).AsBoolean());
   ShowHelp();
+  m_ConnectionPage->ShowSettings();
   m_Syncing = false;
 }
 

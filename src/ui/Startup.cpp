@@ -16,6 +16,7 @@
 #include "model/MainDM.h"
 #include "model/TextBuffer.h"
 #include "ui/ConnectingDlg.h"
+#include "ui/ConnectionPage.h"
 #include "ui/Icons.h"
 #include "ui/Main.h"
 #include "ui/MessageDlg.h"
@@ -88,6 +89,10 @@ TDialogs CreateDialogs(TfrmMain& _Main) {
   l_Dialogs.Password = new TfrmPasswordDlg(&_Main);
   l_Dialogs.Password->m_DisableMainWindow = [&_Main] { _Main.SetMode(mDisabled, false); };
   _Main.SetLoginDialog(l_Dialogs.Password);
+  TfrmPasswordDlg* l_Password = l_Dialogs.Password;
+  _Main.ConnectionPage()->m_GetPassword = [l_Password](QString& _Credential) {
+    return l_Password->GetPassword(_Credential);
+  };
   _Main.AddTranslatedWindow(TfrmPasswordDlg::SectionName, l_Dialogs.Password);
 
   l_Dialogs.Message = new TfrmMessageDlg(&_Main);

@@ -1,0 +1,69 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QWidget;
+class TfrmMain;
+
+// The connection page: the USB/Internet choice, the relay parameters bound to the
+// settings row, and the connect and disconnect commands of an Internet connection.
+class TConnectionPage : public QObject {
+public:
+  // Range of a relay port; a stored value outside it ends the connect command.
+  static constexpr int MaxPort = 65535;
+  static inline const QString RangeErrorText = QStringLiteral("Range check error");
+
+  TConnectionPage(QWidget* _Sheet, TfrmMain& _Main);
+
+  // Asks for the relay credential (user name ":" password); false on Cancel.
+  std::function<bool(QString& _Credential)> m_GetPassword;
+
+  // Enables the page's controls by mode and connection state; writes CONNECTION_MODE.
+  void SetConnectionParametersEnableds();
+  // Shows the settings row's relay parameters and the identifier book.
+  void ShowSettings();
+  bool InternetSelected() const;
+
+  void btnConnectClick();
+  void btnDisconnectClick();
+
+  QPushButton* ConnectButton() const { return m_btnConnect; }
+  QPushButton* DisconnectButton() const { return m_btnDisconnect; }
+  QRadioButton* UsbButton() const { return m_rbUSB; }
+  QRadioButton* InternetButton() const { return m_rbInternet; }
+  QComboBox* SimIdentifierBox() const { return m_cmbSimIdentifier; }
+  QLineEdit* ServerEdit() const { return m_edtServer; }
+  QSpinBox* PortEdit() const { return m_edtPort; }
+
+private:
+  void BuildButtons(QWidget* _Sheet);
+  void BuildModeGroup(QWidget* _Sheet);
+  void FillSimIdentifiers();
+  void RadioClick(bool _Internet);
+  void SimIdentifierCommitted();
+  void EndCommand();
+
+  TfrmMain& m_Main;
+  bool m_Showing = false;
+  QWidget* m_pnlButtons = nullptr;
+  QPushButton* m_btnConnect = nullptr;
+  QPushButton* m_btnDisconnect = nullptr;
+  QGroupBox* m_grpConnectionMode = nullptr;
+  QRadioButton* m_rbUSB = nullptr;
+  QRadioButton* m_rbInternet = nullptr;
+  QWidget* m_pnlInternet = nullptr;
+  QLabel* m_lblSimIdentifier = nullptr;
+  QComboBox* m_cmbSimIdentifier = nullptr;
+  QLabel* m_lblServer = nullptr;
+  QLineEdit* m_edtServer = nullptr;
+  QLabel* m_lblPort = nullptr;
+  QSpinBox* m_edtPort = nullptr;
+};
