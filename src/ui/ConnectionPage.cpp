@@ -143,7 +143,9 @@ void TConnectionPage::ShowSettings() {
   m_Showing = true;
   TMemTable& l_Settings = l_DataModule->mdSettings;
   if (m_cmbSimIdentifier->count() != l_DataModule->mdSimIdentifiers.RecordCount()) FillSimIdentifiers();
-  const QString l_Name = l_Settings.FieldByName(QStringLiteral("CONNECTION_DEVICE_NAME")).AsString();
+  // An identifier the book lacks shows as itself; connecting takes it into the book.
+  QString l_Name = l_Settings.FieldByName(QStringLiteral("CONNECTION_DEVICE_NAME")).AsString();
+  if (l_Name.isEmpty()) l_Name = l_Settings.FieldByName(QStringLiteral("CONNECTION_DEVICE")).AsString();
   if (!m_cmbSimIdentifier->lineEdit()->hasFocus() && m_cmbSimIdentifier->currentText() != l_Name)
     m_cmbSimIdentifier->setEditText(l_Name);
   const QString l_Address = l_Settings.FieldByName(QStringLiteral("CONNECTION_IP")).AsString();

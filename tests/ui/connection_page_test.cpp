@@ -197,6 +197,17 @@ TEST_F(TConnectionPageTest, TypedParametersGoToTheSettingsAndANewIdentifierIntoT
   EXPECT_GE(Page().SimIdentifierBox()->findText(c_DeviceId), 0);
 }
 
+TEST_F(TConnectionPageTest, StoredIdentifierOutsideTheBookShowsAsItselfAndJoinsTheBookOnConnect) {
+  QTest::mouseClick(Page().InternetButton(), Qt::LeftButton);
+  ASSERT_TRUE(m_Main->WriteSetting("CONNECTION_DEVICE", c_DeviceId));
+  EXPECT_EQ(Settings().FieldByName(QStringLiteral("CONNECTION_DEVICE_NAME")).AsString(), QString());
+  EXPECT_EQ(Page().SimIdentifierBox()->currentText(), c_DeviceId);
+  WhenReady([this] { return m_Password->isVisible(); }, [this] { m_Password->reject(); });
+  QTest::mouseClick(Page().ConnectButton(), Qt::LeftButton);
+  EXPECT_TRUE(m_DataModule->mdSimIdentifiers.Locate(QStringLiteral("ID"), c_DeviceId));
+  EXPECT_EQ(Settings().FieldByName(QStringLiteral("CONNECTION_DEVICE")).AsString(), c_DeviceId);
+}
+
 TEST_F(TConnectionPageTest, ConnectLogsInFillsTheStatusPageAndDisconnectEnablesConnectAgain) {
   FillInternet(m_Server.Port());
   AnswerLogin(c_User, c_Password);
