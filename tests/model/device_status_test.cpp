@@ -12,6 +12,7 @@
 #include "link/DeviceStatusSlot.h"
 #include "link/HIDConnection.h"
 #include "link/LinkHooks.h"
+#include "link/TCPConnectionManager.h"
 #include "model/MainDM.h"
 #include "module-sim/EmulatedHID.h"
 #include "relay/RelayFixture.h"
@@ -368,6 +369,52 @@ TEST_F(DeviceStatusOverRelay, StatusLinesOfTheRelayFillTheStatusRow) {
   EXPECT_EQ(Status("IN1").AsString(), g_Active);
   EXPECT_EQ(Status("OUT1").AsString(), g_Active);
   EXPECT_EQ(Status("OUT2").AsString(), g_Inactive);
+}
+
+// The relay supervisor as the connect command starts it, watched by the Internet check.
+class ConnectionCheckOverRelay : public DeviceStatusOverRelay {
+protected:
+  void SetUp() override {
+    DeviceStatusOverRelay::SetUp();
+    SetUserInterface(&m_Ui);
+    g_TCPConnectionManager = new TTCPConnectionManager();
+    m_Model->WindowHooks().m_OnFreshConnectionReads = [this] { ++m_FreshReads; };
+  }
+
+  void TearDown() override {
+    g_TCPConnectionManager->Stop();
+    delete g_TCPConnectionManager;
+    g_TCPConnectionManager = nullptr;
+    SetUserInterface(nullptr);
+    DeviceStatusOverRelay::TearDown();
+  }
+
+  bool Connected() { return m_Model->mdSettings.FieldByName(QStringLiteral("CONNECTED")).AsBoolean(); }
+
+  THeadlessUserInterface m_Ui;
+  int m_FreshReads = 0;
+};
+
+TEST_F(ConnectionCheckOverRelay, FollowsTheSupervisorAndTakesItsLevel) {
+  g_TCPConnectionManager->Open(QStringLiteral("127.0.0.1"), m_Server.Port(), QStringLiteral("manager:Sorompo9"),
+                               g_DeviceId);
+  ASSERT_TRUE(WaitFor([this] {
+    m_Model->RefreshConnectionStatus();
+    if (!g_TCPClient->GetIsConnected()) TClock::Advance(TTCPClient::ReconnectSpacingMs);
+    return Connected();
+  }));
+  EXPECT_EQ(m_Model->mdSettings.FieldByName(QStringLiteral("AUTHENTICATION_LEVEL")).AsInteger(), 1)
+      << "a manager's login is limited";
+  EXPECT_EQ(m_FreshReads, 1) << "the user opened it: a fresh connection";
+
+  g_TCPConnectionManager->SetManualClose(true);
+  g_TCPConnectionManager->Close();
+  ASSERT_TRUE(WaitFor([this] {
+    m_Model->RefreshConnectionStatus();
+    return !Connected();
+  }));
+  EXPECT_FALSE(g_TCPConnectionManager->GetManualClose()) << "a closed connection is open to the next connect";
+  EXPECT_EQ(m_Model->mdSettings.FieldByName(QStringLiteral("AUTHENTICATION_LEVEL")).AsInteger(), 2);
 }
 
 }  // namespace
