@@ -39,6 +39,7 @@ THIDDeviceInfo THIDConnection::DeviceInfo() const {
 }
 
 bool THIDConnection::Open(bool _Forced) {
+  std::unique_lock l_OpenCloseLock(m_OpenCloseLock);
   m_Closing = false;
   if (!HookIsUSBMode() || m_InOpening || (!_Forced && m_IsOpened)) return m_IsOpened;
   if (!HookIsMainWindowVisible()) return m_IsOpened;
@@ -71,6 +72,8 @@ bool THIDConnection::Open(bool _Forced) {
       for (THIDReceiver* l_Receiver : m_OnReceiveEvents) l_Receiver->ResetStream();
     }
     m_ReadThread = std::thread([this] { ReadDataFromHID(); });
+    // Reading the identifier runs a worker whose failed write closes the connection.
+    l_OpenCloseLock.unlock();
     SetUID();
     const QString l_UID = UID();
     m_NewDevice = l_UID != l_PreviousUID;
@@ -93,6 +96,7 @@ bool THIDConnection::Open(bool _Forced) {
 }
 
 void THIDConnection::Close() {
+  std::lock_guard l_OpenCloseLock(m_OpenCloseLock);
   const bool l_WasClosing = m_Closing.exchange(true);
   const bool l_WasOpen = m_IsOpened.exchange(false);
   if (!l_WasOpen || l_WasClosing) return;

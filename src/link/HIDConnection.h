@@ -62,6 +62,9 @@ private:
   bool m_HasError = false;
   std::mutex m_CriticalSection;
   std::thread m_ReadThread;
+  // Open runs on the user-interface thread, Close also on workers whose write failed:
+  // the two never change the open state or the reader thread at the same time.
+  std::mutex m_OpenCloseLock;
   std::mutex m_ReceiversLock;
   std::vector<THIDReceiver*> m_OnReceiveEvents;
   // Held for all reports of one text, and while the device handle is closed.
