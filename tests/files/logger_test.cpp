@@ -12,6 +12,7 @@
 #include "base/Version.h"
 #include "files/Logger.h"
 #include "support/TempDir.h"
+#include "support/WaitFor.h"
 
 namespace {
 const QDateTime g_Noon(QDate(2024, 3, 15), QTime(14, 3, 7, 215));
@@ -27,15 +28,6 @@ QList<QByteArray> Lines(const QByteArray& _File) {
     l_Line.chop(1);
   }
   return l_Lines;
-}
-
-// Waits for the writer thread; generous, since the machine may be loaded.
-bool WaitFor(const std::function<bool()>& _Done) {
-  for (int i = 0; i < 1000; ++i) {
-    if (_Done()) return true;
-    QThread::msleep(20);
-  }
-  return _Done();
 }
 
 class LoggerTest : public ::testing::Test {

@@ -16,6 +16,7 @@
 #include "link/LinkHooks.h"
 #include "module-sim/EmulatedHID.h"
 #include "support/TempDir.h"
+#include "support/WaitFor.h"
 
 // The program's USB link against one emulated module, as the program sets it up: the
 // connection, the slots, the headless user interface, and the test as the user-interface thread.
@@ -68,16 +69,6 @@ protected:
   // Gives a request whose text the module has just seen time to set its deadline, which it
   // does after its write returns, before the test moves the clock.
   static void Settle() { QThread::msleep(200); }
-
-  // Waits (real time, processing events) until _Condition holds; false after _TimeoutMs.
-  static bool WaitFor(const std::function<bool()>& _Condition, int _TimeoutMs = 10000) {
-    for (int l_Waited = 0; l_Waited < _TimeoutMs; l_Waited += 5) {
-      if (_Condition()) return true;
-      QCoreApplication::processEvents();
-      QThread::msleep(5);
-    }
-    return _Condition();
-  }
 
   TEmulatedHIDBackend m_Backend;
   std::shared_ptr<TModuleSim> m_Module;

@@ -17,6 +17,7 @@
 #include "module-sim/EmulatedHID.h"
 #include "relay/RelayFixture.h"
 #include "support/TempDir.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -76,15 +77,6 @@ protected:
   void AssignSetting(const char* _Field, const QVariant& _Value) {
     if (!m_Model->mdSettings.IsEditing()) m_Model->mdSettings.Edit();
     ASSERT_TRUE(Setting(_Field).SetAsVariant(_Value));
-  }
-
-  static bool WaitFor(const std::function<bool()>& _Condition, int _TimeoutMs = 20000) {
-    for (int l_Waited = 0; l_Waited < _TimeoutMs; l_Waited += 10) {
-      if (_Condition()) return true;
-      QCoreApplication::processEvents();
-      QThread::msleep(10);
-    }
-    return _Condition();
   }
 
   static QString Volts(const char* _Whole, const char* _Fraction) {

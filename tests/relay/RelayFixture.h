@@ -12,21 +12,9 @@
 #include "link/TCPSlot.h"
 #include "module-sim/ModuleSim.h"
 #include "module-sim/RelayServer.h"
+#include "support/WaitFor.h"
 
 inline const QString g_DeviceId = QStringLiteral("0A1B2C3D");
-
-// Waits in real time (generous: the machine may be loaded), letting queued calls to the
-// user-interface thread run.
-inline bool WaitFor(const std::function<bool()>& _Condition, int _TimeoutMs = 20000) {
-  QElapsedTimer l_Timer;
-  l_Timer.start();
-  while (!_Condition()) {
-    if (l_Timer.elapsed() > _TimeoutMs) return _Condition();
-    QCoreApplication::processEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
 
 // A relay emulator on a free loopback port with one module and three accounts (roles
 // A, M and U for the module), and the program's relay client and Internet slot.

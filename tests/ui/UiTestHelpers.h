@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/WaitFor.h"
+
 // Acts on a modal window from inside its own event loop: polls every 10 ms until
 // _Ready holds, then runs _Act once. Gives up after a generous time so a broken test
 // fails instead of hanging; _GiveUp then gets the modal window out of the way.
@@ -28,15 +30,4 @@ inline void WhenReady(std::function<bool()> _Ready, std::function<void()> _Act,
     }
   });
   l_Timer->start();
-}
-
-// Processes events until _Done holds or the generous limit passes.
-inline bool WaitFor(std::function<bool()> _Done, int _LimitMs = 30000) {
-  QElapsedTimer l_Clock;
-  l_Clock.start();
-  while (!_Done()) {
-    if (l_Clock.elapsed() > _LimitMs) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
 }
