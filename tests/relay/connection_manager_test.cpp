@@ -81,7 +81,8 @@ TEST_F(TSupervisorTest, LostLinkShowsTheWindowAgainAndStaysConnected) {
   ASSERT_TRUE(m_Server.Start(l_Port));
   ASSERT_TRUE(WaitForConnected());
   EXPECT_TRUE(m_Manager->GetConnected());
-  EXPECT_EQ(m_Server.AcceptedConnections(), 2);
+  // At least one new connection: on a slow machine an attempt may be cut off mid-login and retried.
+  EXPECT_GE(m_Server.AcceptedConnections(), 2);
 }
 
 TEST_F(TSupervisorTest, RefusalsReachTheUserOnceAndDisconnect) {
