@@ -172,14 +172,13 @@ bool TMemTable::Open() {
   return true;
 }
 
-void TMemTable::Close() {
-  if (!Active()) return;
+void TMemTable::DropAllRows(TTableState _State) {
   NotifyAbout({ckReset});
+  ClearBuffer();
   for (TMemColumn& l_Column : m_Columns) l_Column.Clear();
   std::vector<quint32>().swap(m_RowIds);
   std::vector<int>().swap(m_Visible);
-  ClearBuffer();
-  m_State = tsInactive;
+  m_State = _State;
   m_Modified = false;
   m_InsertBefore = -1;
   m_Current = -1;
@@ -189,22 +188,14 @@ void TMemTable::Close() {
   NotifyCursor();
 }
 
+void TMemTable::Close() {
+  if (Active()) DropAllRows(tsInactive);
+}
+
 bool TMemTable::EmptyTable() {
   if (!Active()) return Fail(teNotActive);
-  NotifyAbout({ckReset});
-  ClearBuffer();
-  m_State = tsBrowse;
-  m_Modified = false;
-  m_InsertBefore = -1;
-  for (TMemColumn& l_Column : m_Columns) l_Column.Clear();
-  std::vector<quint32>().swap(m_RowIds);
-  std::vector<int>().swap(m_Visible);
-  m_Current = -1;
-  m_Bof = m_Eof = true;
-  ++m_Version;
+  DropAllRows(tsBrowse);
   m_LastError = teNone;
-  NotifyDone({ckReset});
-  NotifyCursor();
   DoScroll();
   return true;
 }

@@ -181,6 +181,8 @@ private:
   bool PostInsert();
   bool PostEdit();
   void ClearBuffer();
+  // Empties the table and leaves it in _State, telling the attached views.
+  void DropAllRows(TTableState _State);
   bool StartInsert(bool _Append);
   void SetCursor(int _Visible, bool _Bof, bool _Eof);
   void ApplyFilter(bool _Filtered);
