@@ -2,14 +2,12 @@
 // the capacity level, the help cache, the report-type flags and the thin record
 // wrappers the dialogs use.
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
 #include "base/ProgramPaths.h"
 #include "base/RegularFile.h"
 #include "base/SecuritySettings.h"
-#include "base/UserInterface.h"
 #include "files/Logger.h"
 #include "link/DataTransfer.h"
 #include "model/CommonMethods.h"
@@ -26,7 +24,8 @@ const QString c_SmallModuleLevel = QStringLiteral("20");
 constexpr int c_DefaultPort = 2016;
 constexpr int c_LargeModuleUsers = 1000;
 
-// A help file is a rich text with its pictures; a picture larger than this is no logo.
+// Help files are rich texts that may carry pictures, the report logo is one picture;
+// anything larger is no file of ours.
 constexpr qint64 c_MaxHelpFileSize = 32 * 1024 * 1024;
 constexpr qint64 c_MaxLogoSize = 16 * 1024 * 1024;
 

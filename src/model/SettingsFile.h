@@ -9,7 +9,7 @@
 // The program never creates it and never writes it when it could not be read back
 // exactly. A problem with it is shown to the user once per run (pnlIniFileWriteError
 // with the file's path): a file that cannot be read is logged once with that message;
-// every write that fails is logged.
+// every write that fails is logged. Used on the user-interface thread only.
 class TSettingsFile {
 public:
   using TValues = QList<QPair<QString, QString>>;
