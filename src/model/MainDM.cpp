@@ -34,7 +34,7 @@ void TdmMain::DataModuleCreate() {
   m_CanGetHelp = true;
   m_ShemaId = m_GlobalShemaId = m_SystemLogId = m_HolidayID = m_ActualEvent = 0;
   m_UserCanScroll = m_DeviceSettingsCanScroll = m_EventLogCanScroll = false;
-  m_Resetable = m_OnConnectionDeviceChange = m_OnEncrypting = false;
+  m_Resetable = m_OnConnectionDeviceChange = m_LoadingSettings = m_OnEncrypting = false;
   m_SystemLogLogger.reset();
   m_LastHelpKey.clear();
 
@@ -47,6 +47,7 @@ void TdmMain::DataModuleCreate() {
 
   m_Created = true;
   InstallLinkHooks();
+  InitLogging();
   InitSimIdentifiers();
   InitSettings();
   ResetDatasets(true);

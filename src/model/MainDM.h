@@ -150,6 +150,9 @@ public:
   void InitDeviceStatus();
 
   // ---- Program settings (MainDMSettings.cpp)
+  // Sets the program log's switches from the settings file before anything else of the
+  // start-up reads a file, so that the start-up's own errors reach the log.
+  void InitLogging();
   void InitSettings();
   void SaveSettingValue(const QString& _Section, const QString& _Key, const QString& _Value);
   QString LoadSettingValue(const QString& _Section, const QString& _Key, const QString& _Default);
@@ -274,6 +277,7 @@ private:
   bool m_OnReconnectHIDIfRequired = false;
   bool m_OnRefreshSystemLogPeriod = true;
   bool m_OnConnectionDeviceChange = false;
+  bool m_LoadingSettings = false;
   bool m_OnEncrypting = false;
   std::unique_ptr<TLogger> m_SystemLogLogger;
   QString m_LastHelpKey;

@@ -2,18 +2,17 @@
 // the capacity level, the help cache, the report-type flags and the thin record
 // wrappers the dialogs use.
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStringList>
 
 #include "base/ProgramPaths.h"
+#include "base/RegularFile.h"
 #include "base/SecuritySettings.h"
-#include "base/UserInterface.h"
 #include "files/Logger.h"
 #include "link/DataTransfer.h"
 #include "model/CommonMethods.h"
 #include "model/MainDM.h"
+#include "model/SettingsFile.h"
 #include "model/TextBuffer.h"
 #include "model/Translation.h"
 
@@ -25,73 +24,17 @@ const QString c_SmallModuleLevel = QStringLiteral("20");
 constexpr int c_DefaultPort = 2016;
 constexpr int c_LargeModuleUsers = 1000;
 
-// One open of the settings file. QSettings keeps the other sections and keys as they
-// are when it writes one value back; lines it cannot parse are skipped, as the Windows
-// initialisation-file access did.
-class TSettingsFile {
-public:
-  explicit TSettingsFile(const QString& _Path) : m_Path(_Path), m_Settings(_Path, QSettings::IniFormat) {
-    // A folder that refuses the atomic replacement may still hold a writable file.
-    m_Settings.setAtomicSyncRequired(false);
-  }
+// Help files are rich texts that may carry pictures, the report logo is one picture;
+// anything larger is no file of ours.
+constexpr qint64 c_MaxHelpFileSize = 32 * 1024 * 1024;
+constexpr qint64 c_MaxLogoSize = 16 * 1024 * 1024;
 
-  // Why the file could not be read; empty when it could. Checked on the file itself:
-  // QSettings objects of one path share what was read within a run, and only the one
-  // that read the file reports a problem with it.
-  QString ReadError() const {
-    if (!QFileInfo(m_Path).isFile()) return QStringLiteral("Not a file: ") + m_Path;
-    QFile l_File(m_Path);
-    if (!l_File.open(QIODevice::ReadOnly)) return QStringLiteral("Cannot read ") + m_Path + ": " + l_File.errorString();
-    if (m_Settings.status() == QSettings::AccessError) return QStringLiteral("Cannot read ") + m_Path;
-    return {};
-  }
-
-  bool HasSkippedLines() const { return m_Settings.status() == QSettings::FormatError; }
-
-  QString Text(const QString& _Section, const QString& _Key, const QString& _Default) const {
-    const QVariant l_Value = m_Settings.value(_Section + QLatin1Char('/') + _Key);
-    if (!l_Value.isValid()) return _Default;
-    // An unquoted value with commas comes back as a list; the file meant one text.
-    if (l_Value.typeId() == QMetaType::QStringList) return l_Value.toStringList().join(QLatin1Char(','));
-    return l_Value.toString();
-  }
-
-  int Integer(const QString& _Section, const QString& _Key, int _Default) const {
-    bool l_Ok = false;
-    const int l_Value = Text(_Section, _Key, QString()).trimmed().toInt(&l_Ok);
-    return l_Ok ? l_Value : _Default;
-  }
-
-  bool Flag(const QString& _Section, const QString& _Key) const { return Integer(_Section, _Key, 0) == 1; }
-
-  // Returns why the value could not be stored; empty on success.
-  QString Write(const QString& _Section, const QString& _Key, const QString& _Value) {
-    // Writing over a file we could not read would throw its other sections away.
-    if (const QString l_Error = ReadError(); !l_Error.isEmpty()) return l_Error;
-    // After a parse problem QSettings keeps that status and no longer reports a failed
-    // write, so the file is first opened for writing (without changing it).
-    if (HasSkippedLines()) {
-      QFile l_Probe(m_Path);
-      if (!l_Probe.open(QIODevice::ReadWrite)) return QStringLiteral("Cannot write ") + m_Path + ": " + l_Probe.errorString();
-    }
-    m_Settings.setValue(_Section + QLatin1Char('/') + _Key, _Value);
-    m_Settings.sync();
-    if (m_Settings.status() == QSettings::AccessError) return QStringLiteral("Cannot write ") + m_Path;
-    return {};
-  }
-
-private:
-  QString m_Path;
-  QSettings m_Settings;
-};
-
-bool SettingsFileExists(const QString& _Path) { return QFileInfo::exists(_Path); }
-
-void ReportSettingsFileFailure(const QString& _Sender, const QString& _Path, const QString& _Reason) {
-  QString l_Text = TextBuffer().Text(QStringLiteral("pnlIniFileWriteError"));
-  l_Text.replace(QStringLiteral("%s"), QDir::toNativeSeparators(QFileInfo(_Path).absoluteFilePath()));
-  UserInterface().ShowMessage(mtError, l_Text);
-  Log(ltError, _Sender, _Reason);
+void ApplyLogSwitches(const TSettingsFile& _File) {
+  if (!g_Logger) return;
+  const QString l_Debug = QStringLiteral("Debug");
+  g_Logger->SetParameters(_File.Flag(l_Debug, QStringLiteral("LogInfo")), _File.Flag(l_Debug, QStringLiteral("LogWarning")),
+                          _File.Flag(l_Debug, QStringLiteral("LogError")), _File.Flag(l_Debug, QStringLiteral("LogDebug")),
+                          _File.Flag(l_Debug, QStringLiteral("LogEvent")));
 }
 
 // The shared values of the module and the relay server. Each value is checked by its
@@ -117,15 +60,10 @@ void LoadSecuritySettings(const TSettingsFile& _File) {
 }
 
 QByteArray ReadHelpFile(const QString& _Path) {
-  QFile l_File(_Path);
-  if (!l_File.exists()) return {};
-  if (!l_File.open(QIODevice::ReadOnly)) {
-    Log(ltError, QStringLiteral("LoadHelp # Failed"), _Path + QStringLiteral(": ") + l_File.errorString());
-    return {};
-  }
-  const QByteArray l_Text = l_File.readAll();
-  if (l_File.error() != QFileDevice::NoError)
-    Log(ltError, QStringLiteral("LoadHelp # Failed"), _Path + QStringLiteral(": ") + l_File.errorString());
+  if (!QFileInfo::exists(_Path)) return {};
+  QByteArray l_Text;
+  QString l_Error;
+  if (!ReadRegularFile(_Path, c_MaxHelpFileSize, l_Text, &l_Error)) Log(ltError, QStringLiteral("LoadHelp # Failed"), l_Error);
   return l_Text;
 }
 
@@ -163,22 +101,37 @@ void CancelAndDelete(TMemTable& _Table, bool _Delete) {
 // ---- Settings file
 
 void TdmMain::SaveSettingValue(const QString& _Section, const QString& _Key, const QString& _Value) {
-  const QString l_Path = TProgramPaths::SettingsFile();
-  if (!SettingsFileExists(l_Path)) return;
-  TSettingsFile l_File(l_Path);
-  if (const QString l_Error = l_File.Write(_Section, _Key, _Value); !l_Error.isEmpty())
-    ReportSettingsFileFailure(QStringLiteral("SaveSettingValue # Failed"), l_Path, l_Error);
+  TSettingsFile l_File;
+  if (!l_File.Exists()) return;
+  // While the settings load, their fields write back what was read. A text too long for
+  // its field arrives cut, and the cut must not replace the whole text in the file.
+  if (m_LoadingSettings && l_File.ValueExists(_Section, _Key) &&
+      l_File.Text(_Section, _Key, QString()).startsWith(_Value))
+    return;
+  l_File.Write(_Section, {{_Key, _Value}}, QStringLiteral("SaveSettingValue # Failed"));
 }
 
 QString TdmMain::LoadSettingValue(const QString& _Section, const QString& _Key, const QString& _Default) {
-  const QString l_Path = TProgramPaths::SettingsFile();
-  if (!SettingsFileExists(l_Path)) return QString();
-  const TSettingsFile l_File(l_Path);
-  if (const QString l_Error = l_File.ReadError(); !l_Error.isEmpty()) {
-    ReportSettingsFileFailure(QStringLiteral("LoadSettingValue # Failed"), l_Path, l_Error);
+  const TSettingsFile l_File;
+  if (!l_File.Exists()) return QString();
+  if (!l_File.ReadError().isEmpty()) {
+    l_File.ReportReadError(QStringLiteral("LoadSettingValue # Failed"));
     return _Default;
   }
   return l_File.Text(_Section, _Key, _Default);
+}
+
+void TdmMain::InitLogging() {
+  const TSettingsFile l_File;
+  if (!l_File.Exists()) return;
+  // The switches live in the file that cannot be read; errors are logged regardless, so
+  // that this one and those of the start-up can be found.
+  if (!l_File.ReadError().isEmpty()) {
+    if (g_Logger) g_Logger->SetParameters(false, false, true, false, false);
+    l_File.ReportReadError(QStringLiteral("InitSettings # Failed"));
+    return;
+  }
+  ApplyLogSwitches(l_File);
 }
 
 void TdmMain::InitSettings() {
@@ -187,14 +140,12 @@ void TdmMain::InitSettings() {
   mdSettings.EmptyTable();
   mdSettings.Append();
 
-  const QString l_Path = TProgramPaths::SettingsFile();
   TSecuritySettings::ResetToDefaults();
-  if (SettingsFileExists(l_Path)) {
-    const TSettingsFile l_File(l_Path);
-    // Unreadable: the defaults apply, and the write-backs below say what is wrong.
-    if (const QString l_Error = l_File.ReadError(); !l_Error.isEmpty())
-      Log(ltError, QStringLiteral("InitSettings # Failed"), l_Error);
-    else if (l_File.HasSkippedLines())
+  const TSettingsFile l_File;
+  if (l_File.Exists()) {
+    m_LoadingSettings = true;
+    // Unreadable: the defaults apply (InitLogging has said so).
+    if (l_File.ReadError().isEmpty() && l_File.HasSkippedLines())
       Log(ltWarning, QStringLiteral("InitSettings"), QStringLiteral("Lines of the settings file that are not settings were skipped"));
 
     const QString l_Localization = TProgramPaths::LocalizationFolder();
@@ -249,20 +200,16 @@ void TdmMain::InitSettings() {
     l_Field("LEVEL").SetAsInteger(l_Level);
     l_Field("DEFAULT_LEVEL").SetAsInteger(l_Level);
 
-    if (g_Logger) {
-      const QString l_Debug = QStringLiteral("Debug");
-      g_Logger->SetParameters(l_File.Flag(l_Debug, QStringLiteral("LogInfo")),
-                              l_File.Flag(l_Debug, QStringLiteral("LogWarning")),
-                              l_File.Flag(l_Debug, QStringLiteral("LogError")),
-                              l_File.Flag(l_Debug, QStringLiteral("LogDebug")),
-                              l_File.Flag(l_Debug, QStringLiteral("LogEvent")));
-    }
+    if (l_File.ReadError().isEmpty()) ApplyLogSwitches(l_File);
 
     if (m_WindowHooks.Caption) l_Field("PROGRAM_NAME").SetAsString(m_WindowHooks.Caption());
-    QFile l_Logo(TProgramPaths::ResourceFile(QStringLiteral("Logos/Report.png")));
-    if (l_Logo.exists() && l_Logo.open(QIODevice::ReadOnly)) l_Field("LOGO_REPORT").SetAsBytes(l_Logo.readAll());
+    const QString l_LogoFile = TProgramPaths::ResourceFile(QStringLiteral("Logos/Report.png"));
+    QByteArray l_Logo;
+    if (QFileInfo::exists(l_LogoFile) && ReadRegularFile(l_LogoFile, c_MaxLogoSize, l_Logo))
+      l_Field("LOGO_REPORT").SetAsBytes(l_Logo);
 
     LoadSecuritySettings(l_File);
+    m_LoadingSettings = false;
   }
 
   mdSettings.Post();

@@ -1,12 +1,12 @@
 // Whole-table files: one JSON document naming the table's fields and types, then the
 // rows as arrays of values in that field order. Null is JSON null, byte blocks are
 // Base64 texts, date-times their day count.
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "base/RegularFile.h"
 #include "base/SaveFile.h"
 #include "model/MemTable.h"
 #include "model/MemTableValue.h"
@@ -145,14 +145,10 @@ TMemFileResult TMemTable::SaveToFile(const QString& _Path, QString* _Error) cons
 }
 
 TMemFileResult TMemTable::LoadFromFile(const QString& _Path, QString* _Error) {
-  QFile l_File(_Path);
-  if (!l_File.exists()) return Failure(mfNotFound, QStringLiteral("No such file: ") + _Path, _Error);
-  if (!l_File.open(QIODevice::ReadOnly))
-    return Failure(mfReadError, l_File.errorString(), _Error);
-  if (l_File.size() > c_MaxFileSize) return Failure(mfReadError, QStringLiteral("The file is too large"), _Error);
-  const QByteArray l_Data = l_File.read(c_MaxFileSize + 1);
-  if (l_File.error() != QFileDevice::NoError) return Failure(mfReadError, l_File.errorString(), _Error);
-  if (l_Data.size() > c_MaxFileSize) return Failure(mfReadError, QStringLiteral("The file is too large"), _Error);
+  if (!QFileInfo::exists(_Path)) return Failure(mfNotFound, QStringLiteral("No such file: ") + _Path, _Error);
+  QByteArray l_Data;
+  QString l_Error;
+  if (!ReadRegularFile(_Path, c_MaxFileSize, l_Data, &l_Error)) return Failure(mfReadError, l_Error, _Error);
   return LoadFromBytes(l_Data, _Error);
 }
 

@@ -1,15 +1,18 @@
 #include "model/Translation.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
 
+#include "base/RegularFile.h"
 #include "files/Logger.h"
 #include "model/TextBuffer.h"
 
 namespace {
+
+// Far above the size of a translation of every text of the program.
+constexpr qint64 c_MaxFileSize = 16 * 1024 * 1024;
 
 // "\n" is a line break, "\s" a blank that survives the trimming of the value (needed
 // at either end of a text), "\\" a backslash; any other backslash stays as written.
@@ -73,13 +76,10 @@ void TTranslation::Clear() {
 
 TTranslationResult TTranslation::Load(const QString& _FilePath) {
   Clear();
-  QFile l_File(_FilePath);
-  if (!l_File.exists())
+  if (!QFileInfo::exists(_FilePath))
     return TTranslationResult::FileMissing;
-  if (!l_File.open(QIODevice::ReadOnly))
-    return TTranslationResult::ReadFailed;
-  const QByteArray l_Content = l_File.readAll();
-  if (l_File.error() != QFileDevice::NoError)
+  QByteArray l_Content;
+  if (!ReadRegularFile(_FilePath, c_MaxFileSize, l_Content))
     return TTranslationResult::ReadFailed;
   Parse(l_Content);
   return TTranslationResult::Ok;

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "base/ProgramPaths.h"
+#include "base/RegularFile.h"
 #include <QHash>
 
 static void InitIconResources() { Q_INIT_RESOURCE(Icons); }
@@ -33,11 +34,17 @@ QIcon BuiltIn(const QString& _Folder, const QString& _Name) {
 
 QPixmap Drawing(const QString& _Path, const QSize& _Size) { return QIcon(_Path).pixmap(_Size); }
 
-// A picture file of the slot, or a null pixmap when it is missing or unreadable.
+// A picture file, or a null pixmap when it is missing, unreadable or no regular file.
+QPixmap LoadPicture(const QString& _Path) {
+  constexpr qint64 l_MaxSize = 16 * 1024 * 1024;
+  QByteArray l_Data;
+  QPixmap l_Picture;
+  if (QFileInfo::exists(_Path) && ReadRegularFile(_Path, l_MaxSize, l_Data)) l_Picture.loadFromData(l_Data);
+  return l_Picture;
+}
+
 QPixmap PictureFile(const QString& _Folder, const QString& _Relative) {
-  const QString l_Path = _Folder + QLatin1Char('/') + _Relative;
-  if (!QFileInfo::exists(l_Path)) return {};
-  return QPixmap(l_Path);
+  return LoadPicture(_Folder + QLatin1Char('/') + _Relative);
 }
 
 int ReplaceSlots(std::vector<QIcon>& _Slots, const QStringList& _Names, const QString& _Folder,
@@ -138,10 +145,7 @@ TIcons& Icons() {
 
 QPixmap ResourcePicture(const QWidget* _Owner, const QString& _ResourceFile, QStyle::StandardPixmap _BuiltIn,
                         int _Size) {
-  const QString l_File = TProgramPaths::ResourceFile(_ResourceFile);
-  if (QFile::exists(l_File)) {
-    QPixmap l_Picture(l_File);
-    if (!l_Picture.isNull()) return l_Picture;
-  }
+  const QPixmap l_Picture = LoadPicture(TProgramPaths::ResourceFile(_ResourceFile));
+  if (!l_Picture.isNull()) return l_Picture;
   return _Owner->style()->standardIcon(_BuiltIn, nullptr, _Owner).pixmap(_Size, _Size);
 }

@@ -1,10 +1,10 @@
 #include <QAbstractItemView>
 #include <QDir>
 #include <QHeaderView>
-#include <QSettings>
 #include <QTableView>
 #include <QTreeView>
 
+#include "base/IniFile.h"
 #include "base/ProgramPaths.h"
 #include "files/Logger.h"
 #include "ui/Main.h"
@@ -44,23 +44,27 @@ void TfrmMain::SaveGridSettings() {
   for (const QString& l_View : GridViewNames()) {
     QHeaderView* l_Header = ColumnHeader(this, l_View);
     if (l_Header == nullptr) continue;
-    QSettings l_File(LayoutFile(l_View), QSettings::IniFormat);
-    l_File.beginGroup(c_LayoutGroup);
-    l_File.setValue(c_HeaderKey, l_Header->saveState().toBase64());
-    l_File.endGroup();
-    l_File.sync();
-    if (l_File.status() != QSettings::NoError)
-      Log(ltError, QStringLiteral("SaveGridSettings # Failed"), QStringLiteral("Cannot write %1").arg(l_File.fileName()));
+    TIniFile l_File(LayoutFile(l_View));
+    // The layout files are the program's own: a damaged one is replaced, not kept.
+    if (l_File.LoadResult() == ilNotText) l_File.Clear();
+    QString l_Error = QStringLiteral("Cannot store the layout in ") + l_File.FileName();
+    if (!l_File.WriteString(c_LayoutGroup, c_HeaderKey, QString::fromLatin1(l_Header->saveState().toBase64())) ||
+        !l_File.UpdateFile(&l_Error))
+      Log(ltError, QStringLiteral("SaveGridSettings # Failed"), l_Error);
   }
 }
 
 void TfrmMain::LoadGridSettings() {
   for (const QString& l_View : GridViewNames()) {
     QHeaderView* l_Header = ColumnHeader(this, l_View);
-    if (l_Header == nullptr || !QFileInfo::exists(LayoutFile(l_View))) continue;
-    QSettings l_File(LayoutFile(l_View), QSettings::IniFormat);
-    const QByteArray l_State =
-        QByteArray::fromBase64(l_File.value(c_LayoutGroup + QLatin1Char('/') + c_HeaderKey).toByteArray());
+    if (l_Header == nullptr) continue;
+    const TIniFile l_File(LayoutFile(l_View));
+    if (l_File.LoadResult() == ilMissing) continue;
+    if (l_File.LoadResult() != ilOk) {
+      Log(ltWarning, QStringLiteral("LoadGridSettings"), l_File.LoadError());
+      continue;
+    }
+    const QByteArray l_State = QByteArray::fromBase64(l_File.ReadString(c_LayoutGroup, c_HeaderKey, QString()).toLatin1());
     if (!l_State.isEmpty() && !l_Header->restoreState(l_State))
       Log(ltWarning, QStringLiteral("LoadGridSettings"), QStringLiteral("Layout of %1 not restored").arg(l_View));
   }

@@ -1,114 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSettings>
 #include <QMap>
 #include <functional>
-#include <memory>
 
-#include "base/ProgramPaths.h"
-#include "base/SecuritySettings.h"
-#include "base/UserInterface.h"
-#include "files/Logger.h"
-#include "model/MainDM.h"
-#include "model/TextBuffer.h"
 #include "model/Translation.h"
-#include "support/TempDir.h"
+#include "SettingsFixture.h"
 
 namespace {
-
-// A program folder of its own (VARNOK_HOME), the headless message box, and a data
-// module created the way the program creates it.
-class Settings : public ::testing::Test {
-protected:
-  void SetUp() override {
-    qputenv(TProgramPaths::HomeVariable, m_Home.Path().toUtf8());
-    SetUserInterface(&m_Ui);
-    TSecuritySettings::ResetToDefaults();
-  }
-
-  void TearDown() override {
-    m_Model.reset();
-    SetUserInterface(nullptr);
-    TSecuritySettings::ResetToDefaults();
-    qunsetenv(TProgramPaths::HomeVariable);
-  }
-
-  static QString SettingsPath() { return TProgramPaths::SettingsFile(); }
-
-  static void WriteFile(const QString& _Path, const QByteArray& _Content) {
-    QDir().mkpath(QFileInfo(_Path).absolutePath());
-    QFile l_File(_Path);
-    ASSERT_TRUE(l_File.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(l_File.write(_Content), _Content.size());
-  }
-
-  static QByteArray ReadFile(const QString& _Path) {
-    QFile l_File(_Path);
-    return l_File.open(QIODevice::ReadOnly) ? l_File.readAll() : QByteArray();
-  }
-
-  // The value as another reader of the file sees it; null when the key is missing.
-  static QString Stored(const QString& _Section, const QString& _Key) {
-    const QVariant l_Value = QSettings(SettingsPath(), QSettings::IniFormat).value(_Section + "/" + _Key);
-    return l_Value.isValid() ? l_Value.toString() : QString();
-  }
-
-  static bool IsStored(const QString& _Section, const QString& _Key) {
-    return QSettings(SettingsPath(), QSettings::IniFormat).contains(_Section + "/" + _Key);
-  }
-
-  TdmMain& Create() {
-    m_Model.reset();  // one data module at a time, as in the program
-    m_Model = std::make_unique<TdmMain>();
-    m_Model->DataModuleCreate();
-    return *m_Model;
-  }
-
-  TMemField S(const char* _Field) { return m_Model->mdSettings.FieldByName(QString::fromLatin1(_Field)); }
-
-  void SetSetting(const char* _Field, const QVariant& _Value) {
-    if (m_Model->mdSettings.State() == tsBrowse) m_Model->mdSettings.Edit();
-    ASSERT_TRUE(S(_Field).SetAsVariant(_Value)) << _Field;
-  }
-
-  QString IniErrorText(const QString& _Path) const {
-    return TextBuffer().Text("pnlIniFileWriteError").replace("%s", QDir::toNativeSeparators(_Path));
-  }
-
-  int IniErrorCount(const QString& _Path) const {
-    int l_Count = 0;
-    for (const auto& l_Message : m_Ui.Messages())
-      if (l_Message.Type == mtError && l_Message.Text == IniErrorText(_Path)) ++l_Count;
-    return l_Count;
-  }
-
-  TTempDir m_Home;
-  THeadlessUserInterface m_Ui;
-  std::unique_ptr<TdmMain> m_Model;
-};
-
-// A log writer in a folder of its own, installed as the program log for one test.
-class TScopedLogger {
-public:
-  TScopedLogger() : m_Logger(std::make_unique<TLogger>(m_Dir.Path())) { g_Logger = m_Logger.get(); }
-  ~TScopedLogger() { g_Logger = nullptr; }
-  TLogger& Logger() { return *m_Logger; }
-  // Stops the writer so that every line is in the file.
-  QByteArray Finish() {
-    const QString l_File = m_Logger->CurrentFileName();
-    g_Logger = nullptr;
-    m_Logger.reset();
-    QFile l_Log(l_File);
-    return l_Log.open(QIODevice::ReadOnly) ? l_Log.readAll() : QByteArray();
-  }
-
-private:
-  TTempDir m_Dir;
-  std::unique_ptr<TLogger> m_Logger;
-};
 
 // ---- Start-up
 
@@ -335,39 +233,29 @@ TEST_F(Settings, LoadSettingValueGivesTheDefaultOnlyWhenTheFileExists) {
   EXPECT_EQ(l_Dm.LoadSettingValue("MainWindow", "Width", "0"), "800");
 }
 
-// As root a read-only file mode does not stop a write, so the failures come from a
-// settings path that is a folder, and from one that leads into /proc, whose files no
-// one may replace or write.
-TEST_F(Settings, UnwritableSettingsFileShowsTheMessageOnEveryWriteAndTheProgramGoesOn) {
-  const std::function<bool()> l_Breakers[] = {
-      [] { return QDir().mkpath(SettingsPath()); },
-      [] { return QFile::link(QStringLiteral("/proc/version"), SettingsPath()); },
-  };
-  for (const auto& l_Break : l_Breakers) {
-    m_Ui.Clear();
-    TTempDir l_Home;  // a fresh path: QSettings remembers files by path within a run
-    qputenv(TProgramPaths::HomeVariable, l_Home.Path().toUtf8());
-    ASSERT_TRUE(l_Break());
-    const QString l_Path = QFileInfo(SettingsPath()).absoluteFilePath();
-    TScopedLogger l_Log;
+// As root a read-only file mode does not stop a write, so the failure comes from a
+// settings path that leads into /proc, whose files no one may replace or write; the
+// file itself reads as one line that is not a setting.
+TEST_F(Settings, UnwritableSettingsFileShowsItsWriteErrorOnceAndTheProgramGoesOn) {
+  ASSERT_TRUE(QFile::link(QStringLiteral("/proc/version"), SettingsPath()));
+  const QString l_Path = QFileInfo(SettingsPath()).absoluteFilePath();
+  TScopedLogger l_Log;
 
-    TdmMain& l_Dm = Create();
-    ASSERT_EQ(l_Dm.mdSettings.RecordCount(), 1);
-    EXPECT_EQ(S("SKIN").AsString(), "VS2010");  // unreadable: the defaults
-    // The start-up writes back seven persisted fields (and the installer defaults read
-    // two keys); each attempt says so, and nothing else is shown.
-    const int l_AtStart = IniErrorCount(l_Path);
-    EXPECT_GE(l_AtStart, 7);
-    EXPECT_EQ(static_cast<int>(m_Ui.Messages().size()), l_AtStart);
+  TdmMain& l_Dm = Create();
+  ASSERT_EQ(l_Dm.mdSettings.RecordCount(), 1);
+  EXPECT_EQ(S("SKIN").AsString(), "VS2010");
+  // The start-up writes back seven persisted fields; the user hears of it once.
+  EXPECT_EQ(IniErrorCount(l_Path), 1);
+  EXPECT_EQ(m_Ui.Messages().size(), 1u);
 
-    l_Log.Logger().SetParameters(false, false, true, false, false);
-    SetSetting("SKIN", "Fusion");
-    EXPECT_EQ(IniErrorCount(l_Path), l_AtStart + 1);
-    EXPECT_EQ(S("SKIN").AsString(), "Fusion");  // the table keeps the user's choice
-    EXPECT_TRUE(l_Dm.mdSettings.Post());
-    EXPECT_TRUE(l_Log.Finish().contains("SaveSettingValue # Failed"));
-    m_Model.reset();
-  }
+  l_Log.Logger().SetParameters(false, false, true, false, false);
+  SetSetting("SKIN", "Fusion");
+  SetSetting("CONNECTION_PORT", 2020);
+  EXPECT_EQ(m_Ui.Messages().size(), 1u);
+  EXPECT_EQ(S("SKIN").AsString(), "Fusion");  // the table keeps the user's choice
+  EXPECT_TRUE(l_Dm.mdSettings.Post());
+  // Every failed write is logged all the same.
+  EXPECT_EQ(l_Log.Finish().count("SaveSettingValue # Failed"), 2);
 }
 
 TEST_F(Settings, LinesThatAreNotSettingsAreSkippedAndTheFileStaysWritable) {

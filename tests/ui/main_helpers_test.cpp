@@ -1,19 +1,21 @@
 // The main window's helpers: window positions, group captions, pictures, grid layouts.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QScreen>
-#include <QSettings>
 #include <QStandardItemModel>
 #include <QStyleFactory>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "base/IniFile.h"
 #include "base/ProgramPaths.h"
 #include "support/TempDir.h"
 #include "ui/FormPosition.h"
@@ -30,10 +32,13 @@ protected:
   void SetUp() override { qputenv(TProgramPaths::HomeVariable, m_Home.Path().toLocal8Bit()); }
   void TearDown() override { qunsetenv(TProgramPaths::HomeVariable); }
 
+  // Values by "Section/Key".
   void CreateSettingsFile(const QList<std::pair<QString, QVariant>>& _Values) {
-    QSettings l_Ini(TProgramPaths::SettingsFile(), QSettings::IniFormat);
-    l_Ini.setValue(QStringLiteral("UI/Skin"), QStringLiteral("VS2010"));
-    for (const auto& [l_Key, l_Value] : _Values) l_Ini.setValue(l_Key, l_Value);
+    TIniFile l_Ini(TProgramPaths::SettingsFile());
+    ASSERT_TRUE(l_Ini.WriteString(QStringLiteral("UI"), QStringLiteral("Skin"), QStringLiteral("VS2010")));
+    for (const auto& [l_Key, l_Value] : _Values)
+      ASSERT_TRUE(l_Ini.WriteString(l_Key.section('/', 0, 0), l_Key.section('/', 1), l_Value.toString()));
+    ASSERT_TRUE(l_Ini.UpdateFile());
   }
 
   TTempDir m_Home;
@@ -83,16 +88,59 @@ TEST_F(TFormPositionTest, SavesOnlyOnceLoadedAndKeepsOtherSections) {
   QWidget l_Window;
   l_Window.setGeometry(21, 22, 320, 240);
   SaveFormPosition(&l_Window, QStringLiteral("MainWindow"), false);
-  EXPECT_FALSE(QSettings(TProgramPaths::SettingsFile(), QSettings::IniFormat).contains(QStringLiteral("MainWindow/Top")));
+  EXPECT_FALSE(TIniFile(TProgramPaths::SettingsFile()).ValueExists(QStringLiteral("MainWindow"), QStringLiteral("Top")));
 
   SaveFormPosition(&l_Window, QStringLiteral("MainWindow"), true);
-  QSettings l_Ini(TProgramPaths::SettingsFile(), QSettings::IniFormat);
-  EXPECT_EQ(l_Ini.value(QStringLiteral("MainWindow/Top")).toInt(), 22);
-  EXPECT_EQ(l_Ini.value(QStringLiteral("MainWindow/Left")).toInt(), 21);
-  EXPECT_EQ(l_Ini.value(QStringLiteral("MainWindow/Width")).toInt(), 320);
-  EXPECT_EQ(l_Ini.value(QStringLiteral("MainWindow/Height")).toInt(), 240);
-  EXPECT_EQ(l_Ini.value(QStringLiteral("MainWindow/Maximized")).toString(), QStringLiteral("0"));
-  EXPECT_EQ(l_Ini.value(QStringLiteral("Connection/Address")).toString(), QStringLiteral("relay.example"));
+  const TIniFile l_Ini(TProgramPaths::SettingsFile());
+  const QString l_Section = QStringLiteral("MainWindow");
+  EXPECT_EQ(l_Ini.ReadInteger(l_Section, QStringLiteral("Top"), -1), 22);
+  EXPECT_EQ(l_Ini.ReadInteger(l_Section, QStringLiteral("Left"), -1), 21);
+  EXPECT_EQ(l_Ini.ReadInteger(l_Section, QStringLiteral("Width"), -1), 320);
+  EXPECT_EQ(l_Ini.ReadInteger(l_Section, QStringLiteral("Height"), -1), 240);
+  EXPECT_EQ(l_Ini.ReadString(l_Section, QStringLiteral("Maximized"), QString()), QStringLiteral("0"));
+  EXPECT_EQ(l_Ini.ReadString(QStringLiteral("Connection"), QStringLiteral("Address"), QString()),
+            QStringLiteral("relay.example"));
+}
+
+TEST_F(TFormPositionTest, StoringChangesOnlyTheWindowsLines) {
+  const QByteArray l_Before =
+      "; kept by hand\r\n[MainWindow]\r\nTop=1\r\nLeft=2\r\nHeight=3\r\nWidth=4\r\nMaximized=1\r\n"
+      "[Backup]\r\nPath=D:\\Varnok\\Backups\r\n";
+  QFile l_File(TProgramPaths::SettingsFile());
+  ASSERT_TRUE(l_File.open(QIODevice::WriteOnly));
+  ASSERT_EQ(l_File.write(l_Before), l_Before.size());
+  l_File.close();
+  QWidget l_Window;
+  l_Window.setGeometry(21, 22, 320, 240);
+  SaveFormPosition(&l_Window, QStringLiteral("MainWindow"), true);
+  ASSERT_TRUE(l_File.open(QIODevice::ReadOnly));
+  EXPECT_EQ(l_File.readAll(),
+            "; kept by hand\r\n[MainWindow]\r\nTop=22\r\nLeft=21\r\nHeight=240\r\nWidth=320\r\nMaximized=0\r\n"
+            "[Backup]\r\nPath=D:\\Varnok\\Backups\r\n");
+}
+
+// Bounds no screen could show are brought onto the screen, no larger than it.
+TEST_F(TFormPositionTest, RestoredBoundsLieWhollyOnTheScreen) {
+  const QRect l_Area = QGuiApplication::primaryScreen()->availableGeometry();
+  const struct {
+    int Left, Top, Width, Height;
+    QRect Expected;
+  } l_Cases[] = {
+      {l_Area.left() + 5, l_Area.top() + 6, 300, 200, QRect(l_Area.left() + 5, l_Area.top() + 6, 300, 200)},
+      {10, 10, 100000, 100000, l_Area},
+      {l_Area.right() + 5000, l_Area.bottom() + 5000, 300, 200,
+       QRect(l_Area.right() - 299, l_Area.bottom() - 199, 300, 200)},
+      {-100000, -2000000000, 300, 200, QRect(l_Area.left(), l_Area.top(), 300, 200)},
+      {2000000000, l_Area.top() + 5, 2000000000, 100, QRect(l_Area.left(), l_Area.top() + 5, l_Area.width(), 100)},
+  };
+  for (const auto& l_Case : l_Cases) {
+    CreateSettingsFile({{"Win/Top", l_Case.Top}, {"Win/Left", l_Case.Left}, {"Win/Width", l_Case.Width},
+                        {"Win/Height", l_Case.Height}, {"Win/Maximized", 0}});
+    QWidget l_Window;
+    LoadFormPosition(&l_Window, QStringLiteral("Win"));
+    EXPECT_EQ(l_Window.geometry(), l_Case.Expected) << l_Case.Left << "," << l_Case.Top << " " << l_Case.Width << "x"
+                                                    << l_Case.Height;
+  }
 }
 
 TEST(TGroupCaptionsTest, FramedCaption) {
@@ -174,6 +222,21 @@ TEST_F(TIconsTest, PictureFilesReplaceTheirSlotsOnlyAndBrokenFilesAreSkipped) {
   EXPECT_EQ(l_Icons.Button(biRead).pixmap(16, 16).toImage(), l_BuiltInRead);
 }
 
+// A FIFO standing for a picture would hold up the start; the built-in picture stays.
+TEST_F(TIconsTest, PictureFifosAreSkipped) {
+  const QString l_Resources = TProgramPaths::ResourcesFolder();
+  for (const char* l_File : {"Logos/Splash.png", "Buttons/Write.png", "Images/Error.png"}) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(l_Resources + "/" + l_File).absolutePath()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(l_Resources + "/" + l_File).constData(), 0600), 0) << l_File;
+  }
+  TIcons l_Icons;
+  EXPECT_FALSE(l_Icons.LoadSplash(l_Resources));
+  EXPECT_EQ(l_Icons.LoadFiles(l_Resources), 0);
+  EXPECT_EQ(l_Icons.Splash().size(), QSize(500, 445));
+  QWidget l_Owner;
+  EXPECT_FALSE(ResourcePicture(&l_Owner, QStringLiteral("Images/Error.png"), QStyle::SP_MessageBoxCritical, 32).isNull());
+}
+
 TEST(TThemeTest, OurPalettesFirstThenEveryQtStyleOnce) {
   const QStringList l_Names = TTheme::ThemeNames();
   ASSERT_GE(l_Names.size(), 3);
@@ -207,6 +270,32 @@ TEST_F(TGridSettingsTest, LayoutsOfNamedGridViewsGoToOneFilePerView) {
   l_Main.LoadGridSettings();
   EXPECT_EQ(l_Grid->horizontalHeader()->sectionSize(2), 177);
   EXPECT_EQ(l_Grid->horizontalHeader()->visualIndex(0), 3);
+}
+
+// A FIFO must not hold up the start; a damaged layout file of our own is replaced.
+TEST_F(TGridSettingsTest, AFifoIsPassedOverAndADamagedFileReplaced) {
+  TfrmMain l_Main;
+  QStandardItemModel l_Model(2, 4);
+  for (const char* l_Name : {"gtvUser", "gtvShemas"}) {
+    auto* l_Grid = new QTableView(l_Main.Pages()->widget(mpUsers));
+    l_Grid->setObjectName(QString::fromLatin1(l_Name));
+    l_Grid->setModel(&l_Model);
+    l_Grid->horizontalHeader()->resizeSection(1, 66);
+  }
+  const QString l_Folder = TProgramPaths::GridSettingsFolder();
+  ASSERT_TRUE(QDir().mkpath(l_Folder));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(l_Folder + QStringLiteral("/gtvUser.ini")).constData(), 0600), 0);
+  QFile l_Damaged(l_Folder + QStringLiteral("/gtvShemas.ini"));
+  ASSERT_TRUE(l_Damaged.open(QIODevice::WriteOnly));
+  ASSERT_EQ(l_Damaged.write(QByteArray("\xff\xfe\0\x01", 4)), 4);
+  l_Damaged.close();
+
+  l_Main.LoadGridSettings();
+  l_Main.SaveGridSettings();
+  const TIniFile l_Replaced(l_Damaged.fileName());
+  ASSERT_EQ(l_Replaced.LoadResult(), ilOk);
+  EXPECT_FALSE(l_Replaced.ReadString(QStringLiteral("Layout"), QStringLiteral("Header"), QString()).isEmpty());
+  EXPECT_FALSE(QFileInfo(l_Folder + QStringLiteral("/gtvUser.ini")).isFile());
 }
 
 }  // namespace

@@ -11,13 +11,13 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QScreen>
-#include <QSettings>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
 
+#include "base/IniFile.h"
 #include "base/ProgramPaths.h"
 #include "model/MainDM.h"
 #include "model/TextBuffer.h"
@@ -51,14 +51,22 @@ protected:
     qunsetenv(TProgramPaths::HomeVariable);
   }
 
+  // Values by "Section/Key".
   void WriteSettings(const QList<std::pair<QString, QVariant>>& _Values) {
-    QSettings l_Ini(TProgramPaths::SettingsFile(), QSettings::IniFormat);
-    for (const auto& [l_Key, l_Value] : _Values) l_Ini.setValue(l_Key, l_Value);
+    TIniFile l_Ini(TProgramPaths::SettingsFile());
+    for (const auto& [l_Key, l_Value] : _Values)
+      ASSERT_TRUE(l_Ini.WriteString(l_Key.section('/', 0, 0), l_Key.section('/', 1), l_Value.toString()));
+    ASSERT_TRUE(l_Ini.UpdateFile());
   }
 
+  // Invalid when the key is missing.
   QVariant StoredSetting(const QString& _Key) const {
-    return QSettings(TProgramPaths::SettingsFile(), QSettings::IniFormat).value(_Key);
+    const TIniFile l_Ini(TProgramPaths::SettingsFile());
+    const QString l_Section = _Key.section('/', 0, 0), l_Name = _Key.section('/', 1);
+    return l_Ini.ValueExists(l_Section, l_Name) ? QVariant(l_Ini.ReadString(l_Section, l_Name, QString())) : QVariant();
   }
+
+  static QRect ScreenArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
   // The program's start-up of the main window, without the device link.
   void Start() {
@@ -98,23 +106,28 @@ TEST_F(TMainWindowTest, WithoutSettingsFileOpensCentredAtDesignedSizeNotMaximise
 }
 
 TEST_F(TMainWindowTest, StoredMaximizedOpensMaximisedAndKeepsTheNormalBounds) {
-  WriteSettings({{"MainWindow/Top", 40}, {"MainWindow/Left", 30}, {"MainWindow/Height", 600},
-                 {"MainWindow/Width", 900}, {"MainWindow/Maximized", 1}});
+  const QRect l_Normal = ScreenArea().adjusted(30, 40, -70, -60);
+  WriteSettings({{"MainWindow/Top", l_Normal.top()}, {"MainWindow/Left", l_Normal.left()},
+                 {"MainWindow/Height", l_Normal.height()}, {"MainWindow/Width", l_Normal.width()},
+                 {"MainWindow/Maximized", 1}});
   Start();
   EXPECT_TRUE(m_Main->isMaximized());
-  EXPECT_EQ(m_Main->normalGeometry(), QRect(30, 40, 900, 600));
+  EXPECT_EQ(m_Main->normalGeometry(), l_Normal);
 
   m_Main->close();
   EXPECT_EQ(StoredSetting("MainWindow/Maximized").toString(), QStringLiteral("1"));
-  EXPECT_EQ(StoredSetting("MainWindow/Width").toInt(), 900) << "a maximised window leaves the normal bounds alone";
+  EXPECT_EQ(StoredSetting("MainWindow/Width").toInt(), l_Normal.width())
+      << "a maximised window leaves the normal bounds alone";
 }
 
 TEST_F(TMainWindowTest, StoredBoundsAreRestoredAndStoredAgainOnClose) {
-  WriteSettings({{"MainWindow/Top", 50}, {"MainWindow/Left", 60}, {"MainWindow/Height", 700},
-                 {"MainWindow/Width", 1000}, {"MainWindow/Maximized", 0}});
+  const QRect l_Stored = ScreenArea().adjusted(60, 50, -40, -30);
+  WriteSettings({{"MainWindow/Top", l_Stored.top()}, {"MainWindow/Left", l_Stored.left()},
+                 {"MainWindow/Height", l_Stored.height()}, {"MainWindow/Width", l_Stored.width()},
+                 {"MainWindow/Maximized", 0}});
   Start();
   EXPECT_FALSE(m_Main->isMaximized());
-  EXPECT_EQ(m_Main->geometry(), QRect(60, 50, 1000, 700));
+  EXPECT_EQ(m_Main->geometry(), l_Stored);
   m_Main->setGeometry(70, 80, 1100, 750);
   QTRY_COMPARE(m_Main->geometry(), QRect(70, 80, 1100, 750));
   m_Main->close();
@@ -123,6 +136,19 @@ TEST_F(TMainWindowTest, StoredBoundsAreRestoredAndStoredAgainOnClose) {
   EXPECT_EQ(StoredSetting("MainWindow/Width").toInt(), 1100);
   EXPECT_EQ(StoredSetting("MainWindow/Height").toInt(), 750);
   EXPECT_EQ(StoredSetting("MainWindow/Maximized").toString(), QStringLiteral("0"));
+}
+
+// A window far larger than the screen could not even be painted.
+TEST_F(TMainWindowTest, StoredBoundsBeyondTheScreenOpenOnTheScreen) {
+  WriteSettings({{"MainWindow/Top", 10}, {"MainWindow/Left", 10}, {"MainWindow/Height", 100000},
+                 {"MainWindow/Width", 100000}, {"MainWindow/Maximized", 0}});
+  Start();
+  // Where the frame goes around the client area is the platform's business.
+  EXPECT_LE(m_Main->width(), ScreenArea().width());
+  EXPECT_LE(m_Main->height(), ScreenArea().height());
+  EXPECT_TRUE(ScreenArea().contains(m_Main->geometry().topLeft()));
+  QApplication::processEvents();
+  EXPECT_FALSE(m_Main->grab().isNull());
 }
 
 TEST_F(TMainWindowTest, SettingsBoxOnlyAboveFiveHundredSixtyPixelsAtTheBottom) {

@@ -7,10 +7,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "base/IniFile.h"
 #include "base/ProgramPaths.h"
 #include "model/MainDM.h"
 #include "model/TextBuffer.h"
@@ -59,9 +59,14 @@ int main(int argc, char** argv) {
   }
   qputenv(TProgramPaths::HomeVariable, l_Home.path().toLocal8Bit());
   {
-    QSettings l_Ini(TProgramPaths::SettingsFile(), QSettings::IniFormat);
-    l_Ini.setValue(QStringLiteral("UI/MultiLanguage"), 1);
-    l_Ini.setValue(QStringLiteral("UI/Language"), 1038);
+    TIniFile l_Ini(TProgramPaths::SettingsFile());
+    l_Ini.WriteString(QStringLiteral("UI"), QStringLiteral("MultiLanguage"), QStringLiteral("1"));
+    l_Ini.WriteString(QStringLiteral("UI"), QStringLiteral("Language"), QStringLiteral("1038"));
+    QString l_Error;
+    if (!l_Ini.UpdateFile(&l_Error)) {
+      std::fprintf(stderr, "varnok_screenshots: %s\n", qPrintable(l_Error));
+      return 1;
+    }
   }
 
   TTheme::Apply(QString::fromLatin1(TTheme::DefaultTheme));
