@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "base/Clock.h"
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "link/RequestContext.h"
 #include "link/TCPClient.h"
 #include "link/TCPSlot.h"

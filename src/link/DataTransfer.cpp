@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "base/UserInterface.h"
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "link/HIDConnection.h"
 #include "link/LinkHooks.h"
 #include "link/LinkTexts.h"

@@ -1,7 +1,7 @@
 #include "link/DataTransferSlot.h"
 
 #include "base/Clock.h"
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "link/DataTransfer.h"
 #include "link/DeviceStatusSlot.h"
 #include "link/HIDConnection.h"

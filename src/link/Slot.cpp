@@ -1,7 +1,7 @@
 #include "link/Slot.h"
 
 #include "base/Clock.h"
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "link/HIDConnection.h"
 #include "link/Redact.h"
 

@@ -1,6 +1,6 @@
 #include "link/TCPSlot.h"
 
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "link/RelayLine.h"
 #include "link/RequestContext.h"
 #include "link/TCPClient.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/CancelToken.h"
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "link/RequestContext.h"
 
 namespace {

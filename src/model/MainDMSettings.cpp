@@ -10,7 +10,7 @@
 #include "base/ProgramPaths.h"
 #include "base/SecuritySettings.h"
 #include "base/UserInterface.h"
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "link/DataTransfer.h"
 #include "model/CommonMethods.h"
 #include "model/MainDM.h"

@@ -6,7 +6,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "model/TextBuffer.h"
 
 namespace {

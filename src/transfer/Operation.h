@@ -3,7 +3,7 @@
 
 #include "base/CancelToken.h"
 #include "link/ThreadParameters.h"
-#include "model/CommonTypes.h"
+#include "base/CommonTypes.h"
 #include "transfer/OperationResult.h"
 
 class TProgressSink;

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "transfer/Operation.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "base/ProgramPaths.h"
-#include "files/Logger.h"
+#include "base/Logger.h"
 
 namespace {
 

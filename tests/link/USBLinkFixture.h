@@ -10,7 +10,7 @@
 #include "QtPrinters.h"
 #include "base/Clock.h"
 #include "base/UserInterface.h"
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "link/DataTransfer.h"
 #include "link/HIDConnection.h"
 #include "link/LinkHooks.h"
