@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "base/Clock.h"
-#include "files/Logger.h"
+#include "base/Logger.h"
 
 namespace {
 // One logger shared by the benchmark threads, writing into a folder removed at exit.

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "model/CommonTypes.h"
+#include "base/CommonTypes.h"
 
 // What the core asks of the user interface. The desktop program installs an
 // implementation with real windows; tests and varnokctl use the headless one.

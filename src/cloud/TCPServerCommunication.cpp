@@ -1,16 +1,23 @@
 #include "cloud/TCPServerCommunication.h"
 
 #include <exception>
+#include <memory>
+#include <mutex>
 
 #include "base/Clock.h"
-#include "base/UserInterface.h"
-#include "files/Logger.h"
+#include "base/Logger.h"
+#include "link/RequestContext.h"
 #include "link/TCPClient.h"
 #include "link/TCPSlot.h"
 
 namespace {
 // A module connection over the Internet is open: queries go through its slot.
 bool ModuleConnectionOpen() { return g_TCPSlot && g_TCPSlot->GetIsOpened() && g_TCPSlot->GetIsConnected(); }
+// How often the worker looks whether the server-only login has finished.
+constexpr int LoginCheckMs = 100;
+// One server-only question at a time: an abandoned one still waits for its answer, which
+// must not reach the next.
+std::mutex g_ServerOnlyExchange;
 }  // namespace
 
 TTCPServerCommunication::TTCPServerCommunication(const QString& _Server, quint16 _Port) : m_Server(_Server), m_Port(_Port) {}
@@ -18,71 +25,40 @@ TTCPServerCommunication::TTCPServerCommunication(const QString& _Server, quint16
 TTCPServerCommunication::~TTCPServerCommunication() {
   if ((!g_TCPSlot || !g_TCPSlot->GetIsOpened()) && g_TCPClient) g_TCPClient->Close();
   Cancel();
-  FinishThread();
 }
 
-void TTCPServerCommunication::Cancel() {
-  m_Canceled = true;
-  std::lock_guard l_Lock(m_CriticalSection);
-  if (m_Current) m_Current->Canceled = true;
-}
-
-void TTCPServerCommunication::FinishThread() {
-  // The thread of a cancelled request ends promptly: its waits watch the cancel flag.
-  if (m_Thread.joinable()) m_Thread.join();
-}
+void TTCPServerCommunication::Cancel() { m_Cancel.Cancel(); }
 
 bool TTCPServerCommunication::Query(const QString& _Query, QString& _Reply) {
   _Reply.clear();
   try {
-    FinishThread();
-    m_Canceled = false;
-    auto l_Parameters = std::make_shared<TQueryThreadParameters>();
-    l_Parameters->Query = _Query;
-    {
-      std::lock_guard l_Lock(m_CriticalSection);
-      m_Current = l_Parameters;
-    }
-    if (!ModuleConnectionOpen() && g_TCPClient)
-      g_TCPClient->Open(m_Server, m_Port, false, QString(), QString());
-    m_Thread = std::thread([l_Parameters] { RequestThread(l_Parameters); });
-    for (;;) {
-      {
-        std::lock_guard l_Lock(l_Parameters->CriticalSection);
-        if (l_Parameters->Ready) break;
-      }
-      if (m_Canceled) break;
-      TClock::Sleep(10);
-      UserInterface().ProcessEvents();
-    }
-    if (m_Canceled) return false;
-    std::lock_guard l_Lock(l_Parameters->CriticalSection);
-    if (l_Parameters->Success) _Reply = l_Parameters->Value;
-    return l_Parameters->Success;
+    m_Cancel.Reset();
+    auto l_Request = std::make_shared<TThreadParameters>();
+    l_Request->Key = _Query;
+    if (!ModuleConnectionOpen() && g_TCPClient) g_TCPClient->Open(m_Server, m_Port, false, QString(), QString());
+    if (RunWorker(QueryBody, l_Request, &m_Cancel) != TWaitResult::wrDone) return false;
+    if (l_Request->Success) _Reply = l_Request->Value;
+    return l_Request->Success;
   } catch (const std::exception& l_Error) {
     Log(ltError, QStringLiteral("TCPServerCommunication # Query"), QString::fromLocal8Bit(l_Error.what()));
     return false;
   }
 }
 
-void TTCPServerCommunication::RequestThread(const std::shared_ptr<TQueryThreadParameters>& _Parameters) {
-  bool l_Success = false;
-  QString l_Value;
-  int l_ErrorCode = 0;
-  const std::atomic<bool>* l_Cancel = &_Parameters->Canceled;
+void TTCPServerCommunication::QueryBody(TThreadParameters& _Parameters) {
+  _Parameters.Success = false;
   if (ModuleConnectionOpen()) {
-    uint32_t l_Code = 0;
-    l_Success = g_TCPSlot->Read(_Parameters->Query, false, l_Code, l_Value, l_Cancel);
-    l_ErrorCode = static_cast<int>(l_Code);
-  } else if (g_TCPClient) {
-    const qint64 l_Deadline = TClock::Elapsed() + TTCPServerCommunication::LoginTimeoutMs;
-    while (!g_TCPClient->GetIsAuthenticated() && !*l_Cancel && TClock::Elapsed() < l_Deadline) TClock::Sleep(100);
-    if (g_TCPClient->GetIsAuthenticated() && !*l_Cancel && g_TCPClient->WriteToCM(_Parameters->Query))
-      l_Success = g_TCPClient->ReadFromCM(l_Value, l_Cancel);
+    _Parameters.Success = g_TCPSlot->Read(_Parameters.Key, false, _Parameters.ErrorCode, _Parameters.Value);
+    return;
   }
-  std::lock_guard l_Lock(_Parameters->CriticalSection);
-  _Parameters->Success = l_Success;
-  _Parameters->Value = l_Value;
-  _Parameters->ErrorCode = l_ErrorCode;
-  _Parameters->Ready = true;
+  if (!g_TCPClient) {
+    _Parameters.Failure = TRequestFailure::rfNoLink;
+    return;
+  }
+  const qint64 l_Deadline = TClock::Elapsed() + TTCPServerCommunication::LoginTimeoutMs;
+  while (!g_TCPClient->GetIsAuthenticated() && !RequestCancelled() && TClock::Elapsed() < l_Deadline)
+    TClock::Sleep(LoginCheckMs);
+  std::lock_guard l_Lock(g_ServerOnlyExchange);
+  if (g_TCPClient->GetIsAuthenticated() && !RequestCancelled() && g_TCPClient->WriteToCM(_Parameters.Key))
+    _Parameters.Success = g_TCPClient->ReadFromCM(_Parameters.Value, RequestStopFlag());
 }

@@ -1,21 +1,8 @@
 #pragma once
 #include <QString>
-#include <atomic>
-#include <memory>
-#include <mutex>
-#include <thread>
 
-// One request of a server query, shared by the caller and the request thread, so that it
-// outlives a caller that stopped waiting.
-struct TQueryThreadParameters {
-  std::mutex CriticalSection;
-  bool Ready = false;
-  QString Query;  // channel tag included, e.g. "SRURL=?"
-  QString Value;
-  bool Success = false;
-  int ErrorCode = 0;
-  std::atomic<bool> Canceled{false};  // the caller gave up; the request thread stops waiting
-};
+#include "base/CancelToken.h"
+#include "link/ThreadParameters.h"
 
 // Asks the relay server one question and returns its one-line answer without blocking the
 // user interface: through the Internet slot when a module connection is open, otherwise
@@ -34,17 +21,14 @@ public:
   // True with _Reply set when an answer arrived and the request was not cancelled. Over
   // the slot the answer is the text after the first "="; over the relay path the whole line.
   bool Query(const QString& _Query, QString& _Reply);
-  // A running Query stops waiting and returns false.
+  // A running Query stops waiting and returns false; its request is abandoned.
   void Cancel();
 
 private:
-  static void RequestThread(const std::shared_ptr<TQueryThreadParameters>& _Parameters);
-  void FinishThread();
+  // The worker body: Key is the query with its channel tag, e.g. "SRURL=?".
+  static void QueryBody(TThreadParameters& _Parameters);
 
   const QString m_Server;
   const quint16 m_Port;
-  std::mutex m_CriticalSection;
-  std::shared_ptr<TQueryThreadParameters> m_Current;
-  std::atomic<bool> m_Canceled{false};
-  std::thread m_Thread;
+  TCancelToken m_Cancel;
 };

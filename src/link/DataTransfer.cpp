@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "base/UserInterface.h"
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "link/HIDConnection.h"
 #include "link/LinkHooks.h"
 #include "link/LinkTexts.h"
@@ -32,6 +32,8 @@ void OpenAllSlots() {
 }
 
 void DestroyAllSlots() {
+  // Workers a caller abandoned still hold a slot; they stop at their next wait.
+  FinishWorkers();
   TDataTransferSlot* l_DataTransfer = g_DataTransfer;
   g_DataTransfer = nullptr;
   delete l_DataTransfer;
@@ -53,32 +55,39 @@ TRequestLink* ChooseLink() {
   return nullptr;
 }
 
-void ReadDeviceParametersFromSlot(TThreadParameters& _Parameters) {
+namespace {
+// The open link for a worker body; without one the request fails at once.
+TRequestLink* LinkFor(TThreadParameters& _Parameters) {
   _Parameters.Success = false;
+  _Parameters.Failure = TRequestFailure::rfNone;
+  TRequestLink* l_Link = ChooseLink();
+  if (!l_Link) _Parameters.Failure = TRequestFailure::rfNoLink;
+  return l_Link;
+}
+}  // namespace
+
+void ReadDeviceParametersFromSlot(TThreadParameters& _Parameters) {
   _Parameters.ErrorCode = 0;
-  if (TRequestLink* l_Link = ChooseLink())
+  if (TRequestLink* l_Link = LinkFor(_Parameters))
     _Parameters.Success = l_Link->ReadValue(_Parameters.Key, false, _Parameters.ErrorCode, _Parameters.Value);
 }
 
 void ReadRecordsFromSlot(TThreadParameters& _Parameters) {
-  _Parameters.Success = false;
   _Parameters.ErrorCode = 0;
-  if (TRequestLink* l_Link = ChooseLink())
+  if (TRequestLink* l_Link = LinkFor(_Parameters))
     _Parameters.Success =
         l_Link->ReadRecordWindow(_Parameters.Key, false, _Parameters.ErrorCode, _Parameters.Values);
 }
 
 void WriteRecordToSlot(TThreadParameters& _Parameters) {
-  _Parameters.Success = false;
   _Parameters.ErrorCode = 0;
-  if (TRequestLink* l_Link = ChooseLink())
+  if (TRequestLink* l_Link = LinkFor(_Parameters))
     _Parameters.Success = l_Link->WriteRecord(_Parameters.Key, _Parameters.Table, _Parameters.Field, false,
                                               _Parameters.HasTimeOut, _Parameters.ErrorCode);
 }
 
 void WriteDeviceParametersToSlot(TThreadParameters& _Parameters) {
-  _Parameters.Success = false;
-  if (TRequestLink* l_Link = ChooseLink())
+  if (TRequestLink* l_Link = LinkFor(_Parameters))
     _Parameters.Success = l_Link->WriteValue(_Parameters.Key, _Parameters.Value, _Parameters.ErrorCode, false);
 }
 
@@ -90,12 +99,12 @@ QString GetUID() {
     if (g_HIDConnection) g_HIDConnection->Close();
   };
   try {
-    TThreadParameters l_Parameters;
-    l_Parameters.Key = QStringLiteral("GATE:UID");
-    l_Parameters.HasTimeOut = true;
+    auto l_Parameters = std::make_shared<TThreadParameters>();
+    l_Parameters->Key = QStringLiteral("GATE:UID");
+    l_Parameters->HasTimeOut = true;
     RunWorker(ReadDeviceParametersFromSlot, l_Parameters);
-    if (l_Parameters.Success)
-      l_Result = l_Parameters.Value;
+    if (l_Parameters->Success)
+      l_Result = l_Parameters->Value;
     else if (g_DataTransfer)
       l_Fail();
   } catch (const std::exception& l_Error) {

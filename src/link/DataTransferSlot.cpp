@@ -1,11 +1,12 @@
 #include "link/DataTransferSlot.h"
 
 #include "base/Clock.h"
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "link/DataTransfer.h"
 #include "link/DeviceStatusSlot.h"
 #include "link/HIDConnection.h"
 #include "link/Redact.h"
+#include "link/RequestContext.h"
 
 namespace {
 const QString g_ErrorMark = QStringLiteral("ERROR#");
@@ -27,30 +28,52 @@ TDataTransferSlot::~TDataTransferSlot() { Close(); }
 
 bool TDataTransferSlot::Request(const QString& _Text, qint64 _TimeOutMs, QString& _Reply, bool& _Replied,
                                 uint32_t& _ErrorCode) {
+  // One request at a time: an abandoned one still waiting would otherwise take this reply.
+  std::lock_guard l_Lock(m_RequestMutex);
   _Reply.clear();
   _Replied = false;
+  NoteRequestFailure(TRequestFailure::rfNone);
+  if (RequestCancelled()) {
+    NoteRequestFailure(TRequestFailure::rfCancelled);
+    return false;
+  }
   ClearBuffer();
   uint32_t l_WriteError = 0;
   if (!Write(_Text, l_WriteError)) {
     // Nothing went out, so no reply can come: waiting out the deadline would only delay the result.
     if (l_WriteError != 0) _ErrorCode = l_WriteError;
+    NoteRequestFailure(l_WriteError == LinkErrorTextTooLong ? TRequestFailure::rfTextTooLong
+                                                             : TRequestFailure::rfLinkLost);
     return false;
   }
   const qint64 l_Deadline = TClock::Elapsed() + _TimeOutMs;
+  // Also a request whose caller gave up waits for its reply: the reply is its own.
+  const std::atomic<bool>* l_Stop = RequestStopFlag();
   while (!(_Replied = GetDataFromBuffer(_Reply))) {
-    if (m_OnTerminate || !WaitForData(l_Deadline)) break;
+    if (m_OnTerminate || !WaitForData(l_Deadline, l_Stop)) break;
   }
-  if (!_Replied) return false;
+  if (!_Replied) {
+    if (RequestCancelled())
+      NoteRequestFailure(TRequestFailure::rfCancelled);
+    else
+      NoteRequestFailure(CheckIsOpened() ? TRequestFailure::rfNoReply : TRequestFailure::rfLinkLost);
+    return false;
+  }
   if (!_Reply.contains(g_ErrorMark)) return true;
   ExtractErrorCode(_Reply, _ErrorCode);
+  NoteRequestFailure(TRequestFailure::rfModuleError);
   return false;
+}
+
+bool TDataTransferSlot::Repeat(bool _Success, bool _IsRecursion) const {
+  return !_Success && !_IsRecursion && !RequestCancelled();
 }
 
 bool TDataTransferSlot::ReadValue(const QString& _Key, bool _IsRecursion, uint32_t& _ErrorCode, QString& _Value) {
   QString l_Reply;
   bool l_Replied = false;
   const bool l_Success = Request("PROP => " + _Key + "?" + g_LineEnd, TimeOutMs, l_Reply, l_Replied, _ErrorCode);
-  if (!l_Success && !_IsRecursion) return ReadValue(_Key, true, _ErrorCode, _Value);
+  if (Repeat(l_Success, _IsRecursion)) return ReadValue(_Key, true, _ErrorCode, _Value);
   _Value.clear();
   if (l_Success) {
     const qsizetype l_Equals = l_Reply.indexOf('=');
@@ -65,7 +88,7 @@ bool TDataTransferSlot::WriteValue(const QString& _Key, const QString& _Value, u
   bool l_Replied = false;
   const bool l_Success =
       Request("PROP => " + _Key + "=" + _Value + g_LineEnd, TimeOutMs, l_Reply, l_Replied, _ErrorCode);
-  if (!l_Success && !_IsRecursion) return WriteValue(_Key, _Value, _ErrorCode, true);
+  if (Repeat(l_Success, _IsRecursion)) return WriteValue(_Key, _Value, _ErrorCode, true);
   return l_Success;
 }
 
@@ -78,7 +101,7 @@ bool TDataTransferSlot::WriteRecord(const QString& _Record, const QString& _Tabl
                                  l_Replied, _ErrorCode);
   Log(ltDebug, "WriteRecord #" + m_SlotText, "Res=" + BoolText(l_Success));
   // The repetition always waits the short time-out.
-  if (!l_Success && !_IsRecursion) return WriteRecord(_Record, _Table, _Field, true, true, _ErrorCode);
+  if (Repeat(l_Success, _IsRecursion)) return WriteRecord(_Record, _Table, _Field, true, true, _ErrorCode);
   return l_Success;
 }
 
@@ -91,7 +114,7 @@ bool TDataTransferSlot::GetRecordCount(const QString& _Table, bool _IsRecursion,
       Request("TAB => " + _Table + "<00>STAT<==>valid=V" + g_LineEnd, TimeOutMs, l_Reply, l_Replied, l_ErrorCode);
   if (!l_Result) {
     // An error reply is final; only a missing reply is asked again.
-    if (!l_Replied && !_IsRecursion) l_Result = GetRecordCount(_Table, true, _RecordCount);
+    if (!l_Replied && Repeat(l_Result, _IsRecursion)) l_Result = GetRecordCount(_Table, true, _RecordCount);
   } else {
     const qsizetype l_Equals = l_Reply.indexOf('=');
     const QString l_Number = (l_Equals < 0 ? QString() : l_Reply.mid(l_Equals + 1)).trimmed();
@@ -104,7 +127,8 @@ bool TDataTransferSlot::GetRecordCount(const QString& _Table, bool _IsRecursion,
       Log(ltError, "GetRecordCount #" + m_SlotText + "#Failed",
           "Data=" + RedactSecrets(l_Reply) + " Ecxeption=" + l_Reason);
       ClearBuffer();
-      l_Result = !_IsRecursion && GetRecordCount(_Table, true, _RecordCount);
+      NoteRequestFailure(TRequestFailure::rfBadReply);
+      l_Result = Repeat(false, _IsRecursion) && GetRecordCount(_Table, true, _RecordCount);
     }
   }
   Log(ltDebug, "GetRecordCount #" + m_SlotText,
@@ -127,7 +151,7 @@ bool TDataTransferSlot::ReadValues(const QString& _Key, bool _IsRecursion, uint3
     const QStringList l_Pieces = l_Reply.split('\r');
     for (qsizetype i = 0; i < l_Pieces.size(); ++i) _Values.append(i == 0 ? l_Pieces[i] : l_Pieces[i].mid(1));
   }
-  if (!l_Success && !_IsRecursion) return ReadValues(_Key, true, _ErrorCode, _Values);
+  if (Repeat(l_Success, _IsRecursion)) return ReadValues(_Key, true, _ErrorCode, _Values);
   ClearBuffer();
   return l_Success;
 }

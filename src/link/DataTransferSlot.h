@@ -32,6 +32,10 @@ private:
   // Clears pending messages, sends _Text and waits for one reply until the time-out.
   // _Replied tells whether a reply came; a failed write ends the wait at once.
   bool Request(const QString& _Text, qint64 _TimeOutMs, QString& _Reply, bool& _Replied, uint32_t& _ErrorCode);
+  // A failed request is asked once more, unless its caller gave up.
+  bool Repeat(bool _Success, bool _IsRecursion) const;
+
+  std::mutex m_RequestMutex;
 };
 
 // The error code of a failed reply "#ERROR#n#"; _ErrorCode stays as it was when the

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "link/CRC.h"
 #include "link/HIDConnection.h"
 #include "link/Redact.h"

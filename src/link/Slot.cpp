@@ -1,7 +1,7 @@
 #include "link/Slot.h"
 
 #include "base/Clock.h"
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "link/HIDConnection.h"
 #include "link/Redact.h"
 
@@ -97,9 +97,10 @@ void TSlot::RerfreshOutBuffer() {
   if (l_Moved > 0) m_DataQueued.notify_all();
 }
 
-bool TSlot::WaitForData(qint64 _Deadline) {
+bool TSlot::WaitForData(qint64 _Deadline, const std::atomic<bool>* _Cancel) {
   std::unique_lock l_Lock(m_CriticalSection);
-  return TClock::WaitUntil(m_DataQueued, l_Lock, _Deadline, [this] { return !m_OutBuffer.empty() || m_OnTerminate; }) &&
+  return TClock::WaitUntil(m_DataQueued, l_Lock, _Deadline,
+                           [&] { return !m_OutBuffer.empty() || m_OnTerminate || (_Cancel && *_Cancel); }) &&
          !m_OutBuffer.empty();
 }
 

@@ -32,9 +32,9 @@ public:
   uint16_t SlotNumber() const { return m_SlotNumber; }
 
 protected:
-  // Waits until a message is queued, the slot terminates or the TClock deadline passes;
-  // true when a message is waiting.
-  bool WaitForData(qint64 _Deadline);
+  // Waits until a message is queued, the slot terminates, *_Cancel is set or the TClock
+  // deadline passes; true when a message is waiting.
+  bool WaitForData(qint64 _Deadline, const std::atomic<bool>* _Cancel = nullptr);
   void WakeAll();
 
   const uint16_t m_SlotNumber;

@@ -4,7 +4,7 @@
 
 #include "base/Clock.h"
 #include "base/SecuritySettings.h"
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "link/MD5.h"
 
 TTCPClient* g_TCPClient = nullptr;

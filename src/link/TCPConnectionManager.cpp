@@ -7,7 +7,7 @@
 
 #include "base/Clock.h"
 #include "base/UserInterface.h"
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "link/DataTransfer.h"
 #include "link/RelayHooks.h"
 #include "link/RelayTexts.h"

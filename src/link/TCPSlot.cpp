@@ -1,7 +1,8 @@
 #include "link/TCPSlot.h"
 
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "link/RelayLine.h"
+#include "link/RequestContext.h"
 #include "link/TCPClient.h"
 
 TTCPSlot* g_TCPSlot = nullptr;
@@ -84,11 +85,28 @@ bool TTCPSlot::ReadST(QString& _Data) {
 void TTCPSlot::GetDeviceStatus() { WriteCM(QStringLiteral("STGETSTATUS")); }
 
 bool TTCPSlot::Exchange(const QString& _Line, QString& _Reply, bool& _Replied, const std::atomic<bool>* _Cancel) {
+  // A worker's request waits for its reply also after its caller gave up, so the reply
+  // never reaches the next request; only a stop ends the wait early.
+  if (!_Cancel) _Cancel = RequestStopFlag();
   std::lock_guard l_Lock(m_RequestMutex);
   _Reply.clear();
   _Replied = false;
-  if (!WriteCM(_Line)) return false;
+  NoteRequestFailure(TRequestFailure::rfNone);
+  if (RequestCancelled()) {
+    NoteRequestFailure(TRequestFailure::rfCancelled);
+    return false;
+  }
+  if (!WriteCM(_Line)) {
+    NoteRequestFailure(TRequestFailure::rfLinkLost);
+    return false;
+  }
   _Replied = ReadCM(_Reply, _Cancel);
+  if (!_Replied)
+    NoteRequestFailure(RequestCancelled() ? TRequestFailure::rfCancelled
+                       : GetIsConnected() ? TRequestFailure::rfNoReply
+                                          : TRequestFailure::rfLinkLost);
+  else if (_Reply.contains(QLatin1String("ERROR")))
+    NoteRequestFailure(TRequestFailure::rfModuleError);
   return true;
 }
 
@@ -107,6 +125,7 @@ bool TTCPSlot::Read(const QString& _Query, bool _IsRecursion, uint32_t& _ErrorCo
   const QString l_Name = _Query.section('=', 0, 0);
   LogRequest(QStringLiteral("TCPSlot # Read"), l_Result, _IsRecursion, l_Name + '=' + (l_Result ? _Value : l_Reply));
   if (l_Result || (_Cancel && *_Cancel)) return l_Result;
+  if (RequestCancelled()) return false;
   if (!_IsRecursion) return Read(_Query, true, _ErrorCode, _Value, _Cancel);
   ResetTCPClient();
   return false;
@@ -124,6 +143,7 @@ bool TTCPSlot::ReadValue(const QString& _Key, bool _IsRecursion, uint32_t& _Erro
     ExtractRelayErrorCode(l_Reply, _ErrorCode);
   LogRequest(QStringLiteral("TCPSlot # ReadValue"), l_Result, _IsRecursion, _Key + '=' + (l_Result ? _Value : l_Reply));
   if (l_Result) return true;
+  if (RequestCancelled()) return false;
   if (!_IsRecursion) return ReadValue(_Key, true, _ErrorCode, _Value);
   ResetTCPClient();
   return false;
@@ -138,6 +158,7 @@ bool TTCPSlot::WriteValue(const QString& _Key, const QString& _Value, uint32_t& 
   if (!l_Result) ExtractRelayErrorCode(l_Reply, _ErrorCode);
   LogRequest(QStringLiteral("TCPSlot # WriteValue"), l_Result, _IsRecursion, _Key + '=' + _Value);
   if (l_Result) return true;
+  if (RequestCancelled()) return false;
   if (!_IsRecursion) return WriteValue(_Key, _Value, _ErrorCode, true);
   ResetTCPClient();
   return false;
@@ -155,6 +176,7 @@ bool TTCPSlot::WriteRecord(const QString& _Record, const QString& _Table, const 
   if (!l_Result) ExtractRelayErrorCode(l_Reply, _ErrorCode);
   LogRequest(QStringLiteral("TCPSlot # WriteRecord"), l_Result, _IsRecursion, _Record + QStringLiteral(" Reply=") + l_Reply);
   if (l_Result) return true;
+  if (RequestCancelled()) return false;
   if (!_IsRecursion) return WriteRecord(_Record, _Table, _Field, true, true, _ErrorCode);
   ResetTCPClient();
   return false;
@@ -178,6 +200,7 @@ bool TTCPSlot::GetRecordCount(const QString& _Table, bool _IsRecursion, uint16_t
   LogRequest(QStringLiteral("TTCPSlot # GetR.Count "), l_Result, _IsRecursion,
              QStringLiteral("%1 RecordCount=%2").arg(l_Reply).arg(_RecordCount));
   if (l_Result) return true;
+  if (RequestCancelled()) return false;
   if (!_IsRecursion) return GetRecordCount(_Table, true, _RecordCount);
   ResetTCPClient();
   return false;
@@ -197,6 +220,7 @@ bool TTCPSlot::ReadRecords(const QString& _Key, bool _IsRecursion, uint32_t& _Er
   LogRequest(QStringLiteral("TCPSlot # ReadValues"), l_Result, _IsRecursion,
              QStringLiteral("%1 Lines=%2").arg(_Key).arg(_Values.size()));
   if (l_Result) return true;
+  if (RequestCancelled()) return false;
   if (!_IsRecursion) return ReadRecords(_Key, true, _ErrorCode, _Values);
   ResetTCPClient();
   return false;

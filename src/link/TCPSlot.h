@@ -10,7 +10,8 @@
 // The module requests over the relay client (g_TCPClient): the same operations as the
 // USB data-transfer slot, with the relay's command-channel tag, its 30-second reply wait,
 // and a connection reset after a failed repetition. Also the relay login state for the
-// supervisor and the status lines for the data model.
+// supervisor and the status lines for the data model. A request whose caller gave up is
+// neither repeated nor a reason to reset the connection.
 class TTCPSlot : public TRequestLink {
 public:
   TTCPSlot() = default;

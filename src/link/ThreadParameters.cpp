@@ -1,10 +1,36 @@
 #include "link/ThreadParameters.h"
 
+#include <algorithm>
 #include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
-#include "base/UserInterface.h"
-#include "files/Logger.h"
+#include "base/CancelToken.h"
+#include "base/Logger.h"
+#include "link/RequestContext.h"
+
+namespace {
+// Every worker thread with its request, so that shutdown can stop and join the ones a
+// caller abandoned. Finished ones are joined when the next worker starts.
+struct TWorker {
+  TRequest Request;
+  std::thread Thread;
+};
+std::mutex g_WorkersLock;
+std::vector<TWorker> g_Workers;
+
+void JoinFinished(std::vector<TWorker>& _Workers, std::vector<std::thread>& _ToJoin) {
+  for (auto l_It = _Workers.begin(); l_It != _Workers.end();) {
+    if (l_It->Request->IsReady()) {
+      _ToJoin.push_back(std::move(l_It->Thread));
+      l_It = _Workers.erase(l_It);
+    } else {
+      ++l_It;
+    }
+  }
+}
+}  // namespace
 
 bool TThreadParameters::IsReady() {
   std::lock_guard l_Lock(CriticalSection);
@@ -16,34 +42,48 @@ void TThreadParameters::SetReady() {
     std::lock_guard l_Lock(CriticalSection);
     Ready = true;
   }
-  ReadyChanged.notify_all();
+  Done.Signal();
 }
 
-bool RunWorker(TWorkerBody _Body, TThreadParameters& _Parameters) {
+TWaitResult RunWorker(const TWorkerBody& _Body, const TRequest& _Request, TCancelToken* _Cancel, qint64 _TimeOutMs) {
   {
-    std::lock_guard l_Lock(_Parameters.CriticalSection);
-    _Parameters.Ready = false;
+    std::lock_guard l_Lock(_Request->CriticalSection);
+    _Request->Ready = false;
   }
-  std::thread l_Worker;
-  try {
-    l_Worker = std::thread([_Body, &_Parameters] {
-      _Body(_Parameters);
-      _Parameters.SetReady();
-    });
-  } catch (const std::system_error& l_Error) {
-    Log(ltError, "RunWorker # Failed", QString::fromLocal8Bit(l_Error.what()));
-    _Parameters.Success = false;
-    return false;
-  }
-  // The worker's end wakes the wait at once; the 10 ms slices keep the windows alive.
-  for (;;) {
-    {
-      std::unique_lock l_Lock(_Parameters.CriticalSection);
-      if (_Parameters.ReadyChanged.wait_for(l_Lock, std::chrono::milliseconds(10), [&] { return _Parameters.Ready; }))
-        break;
+  std::vector<std::thread> l_Finished;
+  {
+    std::lock_guard l_Lock(g_WorkersLock);
+    JoinFinished(g_Workers, l_Finished);
+    try {
+      g_Workers.push_back({_Request, std::thread([_Body, _Request] {
+                             {
+                               TRequestScope l_Scope(*_Request);
+                               _Body(*_Request);
+                             }
+                             _Request->SetReady();
+                           })});
+    } catch (const std::system_error& l_Error) {
+      Log(ltError, "RunWorker # Failed", QString::fromLocal8Bit(l_Error.what()));
+      _Request->Success = false;
+      _Request->Failure = TRequestFailure::rfNoWorker;
+      _Request->SetReady();
     }
-    UserInterface().ProcessEvents();
   }
-  l_Worker.join();
-  return true;
+  for (std::thread& l_Thread : l_Finished) l_Thread.join();
+  const TWaitResult l_Result = _Request->Done.Wait(_Cancel, _TimeOutMs);
+  if (l_Result != TWaitResult::wrDone) _Request->Cancelled = true;
+  return l_Result;
+}
+
+void FinishWorkers() {
+  std::vector<TWorker> l_Workers;
+  {
+    std::lock_guard l_Lock(g_WorkersLock);
+    l_Workers.swap(g_Workers);
+  }
+  for (TWorker& l_Worker : l_Workers) {
+    l_Worker.Request->Cancelled = true;
+    l_Worker.Request->Stop = true;
+  }
+  for (TWorker& l_Worker : l_Workers) l_Worker.Thread.join();
 }

@@ -1,15 +1,33 @@
 #pragma once
 #include <QString>
 #include <QStringList>
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 
-// One module request handed from the user-interface thread to a worker thread. The
-// waiting caller owns it; the worker fills the results and finally sets Ready.
+#include "base/Completion.h"
+
+class TCancelToken;
+
+// How a module request failed, as far as the link can tell.
+enum class TRequestFailure {
+  rfNone,
+  rfNoLink,       // neither link was open
+  rfNoWorker,     // no thread could be started for it
+  rfNoReply,      // the module did not answer in time
+  rfLinkLost,     // the connection went while the request ran
+  rfModuleError,  // the module refused it; ErrorCode holds its number
+  rfBadReply,     // an answer came that makes no sense
+  rfTextTooLong,  // refused before sending: the text does not fit a message
+  rfCancelled,    // the caller gave up
+};
+
+// One module request, shared by the caller and the worker thread that runs it. A caller
+// that stops waiting drops its share; the worker finishes into a record nobody reads.
 struct TThreadParameters {
   std::mutex CriticalSection;  // guards Ready
-  std::condition_variable ReadyChanged;
   bool Ready = false;
   QString Key;         // parameter key, record query or command text
   QString Value;       // value to write, or the value read
@@ -19,14 +37,30 @@ struct TThreadParameters {
   QString Field;  // record writes: key field name
   uint32_t ErrorCode = 0;
   bool HasTimeOut = false;
+  TRequestFailure Failure = TRequestFailure::rfNone;
+  // The caller gave up: nothing more is sent, but a request already sent still waits for
+  // its reply (within its deadline), so that the late reply lands here and never in the
+  // next request of the same link.
+  std::atomic<bool> Cancelled{false};
+  // Shutdown: every wait ends at once.
+  std::atomic<bool> Stop{false};
+  TCompletion Done;
 
   bool IsReady();
   void SetReady();
 };
 
-using TWorkerBody = void (*)(TThreadParameters& _Parameters);
+using TRequest = std::shared_ptr<TThreadParameters>;
+using TWorkerBody = std::function<void(TThreadParameters& _Parameters)>;
 
-// Runs _Body on a worker thread and waits until it sets Ready, letting the user interface
-// process its events meanwhile. Returns false (Success false) when no thread could be
-// started.
-bool RunWorker(TWorkerBody _Body, TThreadParameters& _Parameters);
+// Runs _Body for _Request on a worker thread and waits for it (see TCompletion::Wait).
+// When the wait ends by _Cancel or by _TimeOutMs (0: none) instead, the caller returns at
+// once and the request is marked cancelled and left to its worker, which takes the late
+// reply and ends; the link serves the next request only after that. The worker's results
+// are read only after wrDone. A worker that cannot be started gives wrDone with Failure
+// rfNoWorker.
+TWaitResult RunWorker(const TWorkerBody& _Body, const TRequest& _Request, TCancelToken* _Cancel = nullptr,
+                      qint64 _TimeOutMs = 0);
+
+// Stops every worker still running and waits for them to end; before the slots go.
+void FinishWorkers();

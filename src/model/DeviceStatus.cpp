@@ -2,7 +2,7 @@
 #include <QLocale>
 #include <algorithm>
 
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "link/DataTransfer.h"
 #include "link/DeviceStatusSlot.h"
 #include "link/HIDConnection.h"

@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "base/ProgramPaths.h"
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "model/CommonMethods.h"
 #include "model/MainDM.h"
 #include "model/TextBuffer.h"

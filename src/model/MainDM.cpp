@@ -1,6 +1,6 @@
 #include "model/MainDM.h"
 
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "link/DataTransfer.h"
 #include "link/LinkHooks.h"
 

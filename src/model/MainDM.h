@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/CommonTypes.h"
+#include "base/CommonTypes.h"
 #include "model/MemTable.h"
 
 class TLogger;

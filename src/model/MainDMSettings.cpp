@@ -8,7 +8,7 @@
 #include "base/ProgramPaths.h"
 #include "base/RegularFile.h"
 #include "base/SecuritySettings.h"
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "link/DataTransfer.h"
 #include "model/CommonMethods.h"
 #include "model/MainDM.h"

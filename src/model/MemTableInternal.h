@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <exception>
 
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "model/MemTable.h"
 
 // Sets a member for the length of a scope and restores it, also on the way out of an

@@ -5,7 +5,7 @@
 
 #include "base/ProgramPaths.h"
 #include "base/UserInterface.h"
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "model/TextBuffer.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "base/RegularFile.h"
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "model/TextBuffer.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <QToolButton>
 
 #include "base/ProgramPaths.h"
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "link/DataTransfer.h"
 #include "model/MainDM.h"
 #include "model/TextBuffer.h"

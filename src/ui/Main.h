@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/CommonTypes.h"
+#include "base/CommonTypes.h"
 #include "ui/MainTexts.h"
 
 class QComboBox;

@@ -6,7 +6,7 @@
 
 #include "base/IniFile.h"
 #include "base/ProgramPaths.h"
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "ui/Main.h"
 
 // A grid view keeps its layout as the state of its column header, one file per view

@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "model/CommonTypes.h"
+#include "base/CommonTypes.h"
 
 class QLabel;
 class QPlainTextEdit;

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "base/ProgramPaths.h"
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "link/HIDConnection.h"
 #include "link/TCPClient.h"
 #include "link/TCPConnectionManager.h"

@@ -10,11 +10,12 @@
 #include "QtPrinters.h"
 #include "base/Clock.h"
 #include "base/UserInterface.h"
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "link/DataTransfer.h"
 #include "link/HIDConnection.h"
 #include "link/LinkHooks.h"
 #include "module-sim/EmulatedHID.h"
+#include "support/ClockPump.h"
 #include "support/TempDir.h"
 #include "support/WaitFor.h"
 
@@ -93,25 +94,5 @@ public:
 
 private:
   std::atomic<bool> m_Done{false};
-  std::thread m_Thread;
-};
-
-// Moves the manual clock on in the background, so every time-out of the link passes
-// _Factor times faster than real time.
-class TClockPump {
-public:
-  explicit TClockPump(int _Factor) : m_Thread([this, _Factor] {
-    while (!m_Stop) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      TClock::Advance(2 * (_Factor - 1));
-    }
-  }) {}
-  ~TClockPump() {
-    m_Stop = true;
-    m_Thread.join();
-  }
-
-private:
-  std::atomic<bool> m_Stop{false};
   std::thread m_Thread;
 };

@@ -121,15 +121,16 @@ TEST_F(TFacadeTest, SendUnLockWithoutALinkFailsAndLogsCodeZero) {
 TEST_F(TFacadeTest, WorkerBodiesFailAtOnceWithoutALink) {
   const TWorkerBody l_Bodies[] = {ReadDeviceParametersFromSlot, ReadRecordsFromSlot, WriteRecordToSlot,
                                   WriteDeviceParametersToSlot};
-  for (TWorkerBody l_Body : l_Bodies) {
-    TThreadParameters l_Parameters;
-    l_Parameters.Key = "GATE:UID";
-    l_Parameters.Value = "x";
-    l_Parameters.Success = true;
-    EXPECT_TRUE(RunWorker(l_Body, l_Parameters));
-    EXPECT_TRUE(l_Parameters.Ready);
-    EXPECT_FALSE(l_Parameters.Success);
-    EXPECT_EQ(l_Parameters.ErrorCode, 0u);
+  for (const TWorkerBody& l_Body : l_Bodies) {
+    auto l_Parameters = std::make_shared<TThreadParameters>();
+    l_Parameters->Key = "GATE:UID";
+    l_Parameters->Value = "x";
+    l_Parameters->Success = true;
+    EXPECT_EQ(RunWorker(l_Body, l_Parameters), TWaitResult::wrDone);
+    EXPECT_TRUE(l_Parameters->Ready);
+    EXPECT_FALSE(l_Parameters->Success);
+    EXPECT_EQ(l_Parameters->ErrorCode, 0u);
+    EXPECT_EQ(l_Parameters->Failure, TRequestFailure::rfNoLink);
   }
   EXPECT_EQ(Requests(), 0u);
   EXPECT_TRUE(GetUID().isEmpty());
@@ -138,27 +139,27 @@ TEST_F(TFacadeTest, WorkerBodiesFailAtOnceWithoutALink) {
 TEST_F(TFacadeTest, WorkerBodiesRunTheirRequests) {
   ASSERT_TRUE(Connect());
   m_Module->AddUsers(2);
-  TThreadParameters l_Write;
-  l_Write.Key = "GPRS:APN1.APN";
-  l_Write.Value = "apn.example";
+  auto l_Write = std::make_shared<TThreadParameters>();
+  l_Write->Key = "GPRS:APN1.APN";
+  l_Write->Value = "apn.example";
   RunWorker(WriteDeviceParametersToSlot, l_Write);
-  EXPECT_TRUE(l_Write.Success);
-  TThreadParameters l_Read;
-  l_Read.Key = "GPRS:APN1.APN";
+  EXPECT_TRUE(l_Write->Success);
+  auto l_Read = std::make_shared<TThreadParameters>();
+  l_Read->Key = "GPRS:APN1.APN";
   RunWorker(ReadDeviceParametersFromSlot, l_Read);
-  EXPECT_TRUE(l_Read.Success);
-  EXPECT_EQ(l_Read.Value, "apn.example");
-  TThreadParameters l_Records;
-  l_Records.Key = "USER::${name}&c$''::[+0,20]::{<__INDEXL()?><()?>}";
+  EXPECT_TRUE(l_Read->Success);
+  EXPECT_EQ(l_Read->Value, "apn.example");
+  auto l_Records = std::make_shared<TThreadParameters>();
+  l_Records->Key = "USER::${name}&c$''::[+0,20]::{<__INDEXL()?><()?>}";
   RunWorker(ReadRecordsFromSlot, l_Records);
-  EXPECT_TRUE(l_Records.Success);
-  EXPECT_EQ(l_Records.Values.size(), 3);
-  TThreadParameters l_Command;
-  l_Command.Key = "NOSUCH.CMD";
-  l_Command.HasTimeOut = true;
+  EXPECT_TRUE(l_Records->Success);
+  EXPECT_EQ(l_Records->Values.size(), 3);
+  auto l_Command = std::make_shared<TThreadParameters>();
+  l_Command->Key = "NOSUCH.CMD";
+  l_Command->HasTimeOut = true;
   RunWorker(WriteRecordToSlot, l_Command);
-  EXPECT_FALSE(l_Command.Success);
-  EXPECT_NE(l_Command.ErrorCode, 0u);
+  EXPECT_FALSE(l_Command->Success);
+  EXPECT_NE(l_Command->ErrorCode, 0u);
 }
 
 TEST_F(TFacadeTest, UnplugDuringARequestClosesAndAbortsEverything) {
@@ -196,11 +197,11 @@ TEST_F(TFacadeTest, FailedWriteClosesTheConnectionFromTheWorker) {
   ASSERT_TRUE(Connect());
   const int l_Aborts = m_Ui.AbortDialogsCount();
   m_Backend.Unplug(0);
-  TThreadParameters l_Parameters;
-  l_Parameters.Key = "GPRS:APN1.APN";
-  l_Parameters.Value = "x";
+  auto l_Parameters = std::make_shared<TThreadParameters>();
+  l_Parameters->Key = "GPRS:APN1.APN";
+  l_Parameters->Value = "x";
   RunWorker(WriteDeviceParametersToSlot, l_Parameters);
-  EXPECT_FALSE(l_Parameters.Success);
+  EXPECT_FALSE(l_Parameters->Success);
   EXPECT_FALSE(g_HIDConnection->IsOpened());
   // The window side of the abort runs on this (the user-interface) thread.
   EXPECT_TRUE(WaitFor([&] { return m_Ui.AbortDialogsCount() == l_Aborts + 1; }));

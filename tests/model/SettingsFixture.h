@@ -11,7 +11,7 @@
 #include "base/ProgramPaths.h"
 #include "base/SecuritySettings.h"
 #include "base/UserInterface.h"
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "model/MainDM.h"
 #include "model/TextBuffer.h"
 #include "support/TempDir.h"

@@ -9,6 +9,7 @@
 
 #include "base/Clock.h"
 #include "link/TCPClient.h"
+#include "link/ThreadParameters.h"
 #include "link/TCPSlot.h"
 #include "module-sim/ModuleSim.h"
 #include "module-sim/RelayServer.h"
@@ -35,6 +36,8 @@ protected:
   }
 
   void TearDown() override {
+    // Requests a test gave up on may still wait on the relay client.
+    FinishWorkers();
     delete g_TCPSlot;
     g_TCPSlot = nullptr;
     g_TCPClient->Stop();

@@ -3,7 +3,7 @@
 #include <QDir>
 
 #include "cloud/TCPServerCommunication.h"
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "link/MD5.h"
 #include "support/TempDir.h"
 

@@ -1,8 +1,10 @@
 #include "RelayFixture.h"
 
 #include <QTimer>
+#include <memory>
 
 #include "cloud/TCPServerCommunication.h"
+#include "support/ClockPump.h"
 
 namespace {
 const QString g_Url = QStringLiteral("https://accounts.example.invalid/device");
@@ -54,8 +56,31 @@ TEST_F(TRelayTest, CancelEndsAWaitingQueryAtOnce) {
   QString l_Reply = QStringLiteral("old");
   EXPECT_FALSE(l_Channel.Query(QStringLiteral("SRURL=?"), l_Reply));
   EXPECT_TRUE(l_Reply.isEmpty());
-  // The channel stays usable; the next query gets its own answer.
+  // The channel stays usable: once the abandoned question's wait is over, the next one
+  // gets its own answer.
+  QTimer::singleShot(0, [] { TClock::Advance(TTCPClient::ReplyTimeoutMs); });
   ASSERT_TRUE(l_Channel.Query(QStringLiteral("SRTOKEN=?"), l_Reply));
+  EXPECT_TRUE(l_Reply.startsWith("SRTOKEN=")) << l_Reply.toStdString();
+}
+
+TEST_F(TRelayTest, TheLateAnswerOfACancelledQueryNeverAnswersTheNext) {
+  TTCPServerCommunication l_Channel(QStringLiteral("127.0.0.1"), m_Server.Port());
+  QString l_Reply;
+  ASSERT_TRUE(l_Channel.Query(QStringLiteral("SRTOKEN=?"), l_Reply));
+  m_Server.Faults().ReplyDelayMs = 5000;
+  QTimer::singleShot(0, [&] {
+    WaitFor([&] { return m_Server.ReceivedLines().contains("SRURL=?"); });
+    l_Channel.Cancel();
+  });
+  EXPECT_FALSE(l_Channel.Query(QStringLiteral("SRURL=?"), l_Reply));
+  // Time moves only once the next question has had its chance to go out too early.
+  std::unique_ptr<TClockPump> l_Pump;
+  QTimer::singleShot(0, [&] {
+    WaitFor([&] { return m_Server.ReceivedLines().filter("SRTOKEN=?").size() == 2; }, 300);
+    l_Pump = std::make_unique<TClockPump>(20);
+  });
+  ASSERT_TRUE(l_Channel.Query(QStringLiteral("SRTOKEN=?"), l_Reply));
+  l_Pump.reset();
   EXPECT_TRUE(l_Reply.startsWith("SRTOKEN=")) << l_Reply.toStdString();
 }
 

@@ -10,7 +10,7 @@
 
 #include "base/Clock.h"
 #include "base/Version.h"
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "support/TempDir.h"
 #include "support/WaitFor.h"
 

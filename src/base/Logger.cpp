@@ -1,4 +1,4 @@
-#include "files/Logger.h"
+#include "base/Logger.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "model/CommonTypes.h"
+#include "base/CommonTypes.h"
 
 // Writes diagnostic lines to daily files. Any thread may log: a call formats its line
 // and appends it to memory; the logger's own thread writes about once a second.

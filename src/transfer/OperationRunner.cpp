@@ -1,0 +1,39 @@
+#include "transfer/OperationRunner.h"
+
+#include <exception>
+
+#include "base/Logger.h"
+#include "transfer/Operation.h"
+
+namespace {
+const QString g_Sender = QStringLiteral("Operation");
+}
+
+TOperationResult TOperationRunner::Run(TOperation& _Operation, TProgressSink& _Sink) {
+  if (m_Current) {
+    Log(ltWarning, g_Sender, "Refused while another runs: " + _Operation.Description());
+    return TOperationResult::BadInput(QStringLiteral("another operation is running"));
+  }
+  m_Current = &_Operation;
+  Log(ltInfo, g_Sender, "Started: " + _Operation.Description());
+  TOperationResult l_Result;
+  try {
+    l_Result = _Operation.Start(_Sink);
+  } catch (const std::exception& l_Error) {
+    Log(ltError, _Operation.Description() + " # Failed", QString::fromLocal8Bit(l_Error.what()));
+    l_Result = TOperationResult::BadInput(QString::fromLocal8Bit(l_Error.what()));
+  }
+  Log(l_Result.Succeeded() ? ltInfo : ltWarning, g_Sender,
+      "Finished: " + _Operation.Description() + " # " + l_Result.Text());
+  m_Current = nullptr;
+  return l_Result;
+}
+
+void TOperationRunner::CancelCurrent() {
+  if (m_Current) m_Current->Cancel();
+}
+
+TOperationRunner& OperationRunner() {
+  static TOperationRunner l_Runner;
+  return l_Runner;
+}
