@@ -6,6 +6,7 @@
 #include "files/Logger.h"
 #include "link/CRC.h"
 #include "link/HIDConnection.h"
+#include "link/MessageQueue.h"
 #include "link/Redact.h"
 
 namespace {
@@ -209,15 +210,7 @@ void THIDSlot::CutParenthetical(int& _Count) {
 }
 
 bool THIDSlot::GetDataFromBuffer(QString& _Data) {
-  if (m_OnTerminate) return false;
-  {
-    std::lock_guard l_Lock(m_CriticalSection);
-    if (m_OutBuffer.empty()) return false;
-    _Data = std::move(m_OutBuffer.front());
-    m_OutBuffer.pop_front();
-  }
-  if (LogEnabled(ltDebug)) Log(ltDebug, "GetDataFromBuffer (HIDSlot) #" + m_IDText, "Data=" + RedactSecrets(_Data));
-  return true;
+  return !m_OnTerminate && TakeOldestMessage(m_CriticalSection, m_OutBuffer, "GetDataFromBuffer (HIDSlot) #", m_IDText, _Data);
 }
 
 void THIDSlot::TakeMessages(std::deque<QString>& _Target) {
