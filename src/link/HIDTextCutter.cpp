@@ -12,9 +12,6 @@ const qsizetype g_KeptTail = g_ErrorMarker.size() - 1;
 bool IsLineEnd(char _Byte) { return _Byte == '\r' || _Byte == '\n'; }
 }  // namespace
 
-THIDTextCutter::THIDTextCutter(TDataType2 _Kind, qsizetype _Limit)
-    : m_Kind(_Kind), m_Limit(std::max(_Limit, g_KeptTail + 1)) {}
-
 bool THIDTextCutter::Append(const char* _Data, int _Length, std::vector<TCutMessage>& _Messages) {
   m_Buffer.append(_Data, _Length);
   switch (m_Kind) {
@@ -24,7 +21,7 @@ bool THIDTextCutter::Append(const char* _Data, int _Length, std::vector<TCutMess
     case TDataType2::Custom: break;
   }
   bool l_Began = false;
-  if (Waiting() > m_Limit) {
+  if (Waiting() > HIDSlotTextLimit) {
     l_Began = !m_Dropping;
     m_Dropping = true;
     // Whatever finally ends this text is no message of its own.

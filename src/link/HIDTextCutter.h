@@ -22,10 +22,10 @@ struct TCutMessage {
 
 // The reassembled text of one USB slot, cut into messages by the slot's parsing kind.
 // Each byte is searched a fixed number of times however long the text waiting for its
-// end grows, and that text is bounded by the limit. Not thread-safe: the slot locks.
+// end grows, and that text is bounded by HIDSlotTextLimit. Not thread-safe: the slot locks.
 class THIDTextCutter {
 public:
-  explicit THIDTextCutter(TDataType2 _Kind, qsizetype _Limit = HIDSlotTextLimit);
+  explicit THIDTextCutter(TDataType2 _Kind) : m_Kind(_Kind) {}
 
   // Adds one frame's data and cuts every message now complete into _Messages. True when
   // the waiting text grew over the limit and began to be dropped (once per such text).
@@ -34,12 +34,12 @@ public:
   // point where a message can begin again (after the next line end, "OK" or error line;
   // at the next "{").
   void Break();
-  // Throws every waiting byte away; true when that cut off an unfinished text (more than
-  // line ends, or a broken one).
+  // Throws every waiting byte away; true when that cut off an unfinished text: more than
+  // line ends, or a broken one that may still go on.
   bool Clear();
-  qsizetype Waiting() const { return m_Buffer.size() - m_Start; }
 
 private:
+  qsizetype Waiting() const { return m_Buffer.size() - m_Start; }
   void CutLines(std::vector<TCutMessage>& _Messages);
   void CutKeyValuePairs(std::vector<TCutMessage>& _Messages);
   void CutParenthetical(std::vector<TCutMessage>& _Messages);
@@ -50,7 +50,6 @@ private:
   void ResetSearch();
 
   const TDataType2 m_Kind;
-  const qsizetype m_Limit;
   QByteArray m_Buffer;
   // Bytes before m_Start are used up; they are removed in bulk, not per message.
   qsizetype m_Start = 0;
