@@ -8,6 +8,7 @@
 #include "link/DataTransfer.h"
 #include "link/HIDConnection.h"
 #include "link/HIDSlot.h"
+#include "link/Redact.h"
 #include "module-sim/EmulatedHID.h"
 
 namespace {
@@ -128,6 +129,41 @@ void BM_FrameDecode(benchmark::State& _State) {
   _State.SetBytesProcessed(_State.iterations() * l_Bytes);
 }
 BENCHMARK(BM_FrameDecode);
+
+// A hostile or broken module may stream text that never ends a message. Each frame must
+// cost the same however much text is already waiting, so these grow linearly with the size.
+// Slot 7 is no slot of the program: the codec decodes on its own.
+void BM_UnterminatedText(benchmark::State& _State, TDataType2 _Kind, const QByteArray& _Opening) {
+  const qsizetype l_Bytes = _State.range(0);
+  uint8_t l_Counter = 1;
+  const std::vector<THIDReport> l_Reports = EncodeReports(7, _Opening + QByteArray(l_Bytes, 'a'), l_Counter);
+  for (auto _ : _State) {
+    THIDSlot l_Codec(7, _Kind, nullptr);
+    for (const THIDReport& l_Report : l_Reports) {
+      const uint8_t* l_Payload = nullptr;
+      int l_Count = 0;
+      if (ReportPayload(l_Report.data(), l_Payload, l_Count)) l_Codec.ReadDataFromConnection(l_Payload, l_Count);
+    }
+  }
+  _State.SetBytesProcessed(_State.iterations() * l_Bytes);
+}
+// A line without CR, a "{" without "}", and an error line whose "(" is never closed.
+BENCHMARK_CAPTURE(BM_UnterminatedText, line, TDataType2::Line, QByteArray())
+    ->RangeMultiplier(4)->Range(1 << 18, 1 << 22)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UnterminatedText, key_value_pair, TDataType2::KeyValuePair, QByteArray("{"))
+    ->RangeMultiplier(4)->Range(1 << 18, 1 << 22)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UnterminatedText, error_line, TDataType2::Parenthetical, QByteArray("\r\nERROR("))
+    ->RangeMultiplier(4)->Range(1 << 18, 1 << 22)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Debug logging redacts every module text; a long line full of secrets must not cost more
+// per byte than a short one.
+void BM_RedactLongLine(benchmark::State& _State) {
+  const QString l_Piece = QStringLiteral("<GPRS:APN1.PIN=1234><GATE:NAME=x>");
+  const QString l_Line = l_Piece.repeated(_State.range(0) / l_Piece.size());
+  for (auto _ : _State) benchmark::DoNotOptimize(RedactSecrets(l_Line));
+  _State.SetBytesProcessed(_State.iterations() * l_Line.size());
+}
+BENCHMARK(BM_RedactLongLine)->RangeMultiplier(4)->Range(1 << 18, 1 << 22)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {

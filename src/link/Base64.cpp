@@ -2,6 +2,11 @@
 
 #include <QByteArray>
 
+namespace {
+// Blank, tab, line feed, vertical tab, form feed, carriage return.
+bool IsAsciiBlank(QChar _Char) { return _Char == ' ' || (_Char >= '\t' && _Char <= '\r'); }
+}  // namespace
+
 bool Base64EncodeAnsi(const QString& _Data, QString& _Result) {
   _Result.clear();
   if (_Data.size() > Base64MaxLength) return false;
@@ -12,9 +17,14 @@ bool Base64EncodeAnsi(const QString& _Data, QString& _Result) {
 bool Base64DecodeAnsi(const QString& _Data, QString& _Result) {
   _Result.clear();
   if (_Data.size() > Base64MaxLength) return false;
-  for (QChar l_Char : _Data)
+  // A text wrapped into lines, or broken by blanks on the way, carries the same bytes.
+  QByteArray l_Coded;
+  l_Coded.reserve(_Data.size());
+  for (QChar l_Char : _Data) {
     if (l_Char.unicode() > 0x7F) return false;
-  const auto l_Decoded = QByteArray::fromBase64Encoding(_Data.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!IsAsciiBlank(l_Char)) l_Coded.append(static_cast<char>(l_Char.unicode()));
+  }
+  const auto l_Decoded = QByteArray::fromBase64Encoding(l_Coded, QByteArray::AbortOnBase64DecodingErrors);
   if (!l_Decoded) return false;
   _Result = QString::fromUtf8(*l_Decoded);
   return true;

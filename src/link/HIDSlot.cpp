@@ -6,17 +6,30 @@
 #include "base/Logger.h"
 #include "link/CRC.h"
 #include "link/HIDConnection.h"
+#include "link/MessageQueue.h"
 #include "link/Redact.h"
 
 namespace {
-const QByteArray g_ErrorMarker = QByteArrayLiteral("\r\nERROR");
-const QByteArray g_OkMarker = QByteArrayLiteral("\r\nOK\r\n");
-
 QString Hex2(uint8_t _Byte) { return QString::number(_Byte, 16).toUpper().rightJustified(2, '0'); }
+
+// Log sender of the messages cut by each parsing kind.
+QString CutSender(TDataType2 _Kind) {
+  switch (_Kind) {
+    case TDataType2::Line: return QStringLiteral("RefreshOutBufferTypeLine #");
+    case TDataType2::KeyValuePair: return QStringLiteral("Ref.OutBuf.KeyVal.Pair #");
+    case TDataType2::Parenthetical:
+    case TDataType2::Custom: break;
+  }
+  return QStringLiteral("RefreshOutBufferParameter #");
+}
 }  // namespace
 
 THIDSlot::THIDSlot(uint16_t _ID, TDataType2 _DataType, THIDConnection* _Connection)
-    : m_ID(_ID), m_DataType(_DataType), m_Connection(_Connection), m_IDText(QString::number(_ID)) {
+    : m_ID(_ID),
+      m_DataType(_DataType),
+      m_Connection(_Connection),
+      m_IDText(QString::number(_ID)),
+      m_Buffer(_DataType) {
   if (m_Connection) m_Connection->AddEventHandler(this);
 }
 
@@ -60,12 +73,14 @@ bool THIDSlot::Write(const QString& _Data, uint32_t& _ErrorCode) {
     _ErrorCode = HIDErrorDeviceNotConnected;
     return false;
   }
+  SetAwaiting(true);
   bool l_Success = false;
   {
     // Held across the write so that frames leave in counter order.
     std::lock_guard l_Lock(m_WriteLock);
     l_Success = m_Connection->Write(EncodeReports(m_ID, l_Bytes, m_WriteCounter), _ErrorCode);
   }
+  if (!l_Success) SetAwaiting(false);
   if (LogEnabled(ltDebug)) Log(ltDebug, l_Sender, "ready");
   return l_Success;
 }
@@ -94,21 +109,27 @@ bool THIDSlot::CheckIncomingData(uint8_t _Byte) {
   const int l_Length = m_InBuffer[3];
   std::lock_guard l_Lock(m_CriticalSection);
   if (m_OnTerminate) return false;
-  // A module that numbers every text from 1 starts a new text with 1.
-  const bool l_InSequence =
-      m_ExpectedCounter == 0 || l_Counter == m_ExpectedCounter || (l_Counter == 1 && m_Buffer.isEmpty());
-  uint8_t l_Next = l_Counter;
-  NextFrameCounter(l_Next);
-  m_ExpectedCounter = l_Next;
-  if (!l_InSequence) {
-    m_Buffer.clear();
-    m_Searched = 0;
-    m_Broken = true;
-    Log(ltWarning, "CheckIncomingData #" + m_IDText, "frame lost before counter " + QString::number(l_Counter));
+  switch (m_Sequence.Next(l_Counter)) {
+    case TFrameOrder::Continues: break;
+    case TFrameOrder::Starts:
+      if (m_Buffer.Clear()) Log(ltWarning, "CheckIncomingData #" + m_IDText, QStringLiteral("incomplete text dropped"));
+      break;
+    case TFrameOrder::AfterLoss:
+      Log(ltWarning, "CheckIncomingData #" + m_IDText, "frame lost before counter " + QString::number(l_Counter));
+      m_Buffer.Break();
+      break;
+    case TFrameOrder::RestOfCleared: m_Buffer.Break(); break;
   }
   if (l_Length == 0) return false;
-  m_Buffer.append(reinterpret_cast<const char*>(m_InBuffer.data() + 6), l_Length);
-  return CutMessages() > 0;
+  m_Cut.clear();
+  if (m_Buffer.Append(reinterpret_cast<const char*>(m_InBuffer.data() + 6), l_Length, m_Cut))
+    Log(ltWarning, "CheckIncomingData #" + m_IDText,
+        QStringLiteral("text over %1 bytes without an end dropped").arg(HIDSlotTextLimit));
+  bool l_Delivered = false;
+  if (!m_Cut.empty()) m_Awaiting = false;
+  for (TCutMessage& l_Message : m_Cut) l_Delivered |= Deliver(l_Message);
+  m_Cut.clear();
+  return l_Delivered;
 }
 
 void THIDSlot::LogCRCError(uint16_t _Calculated) const {
@@ -120,104 +141,23 @@ void THIDSlot::LogCRCError(uint16_t _Calculated) const {
       "CRC error | calced CRC = " + QString::number(_Calculated, 16).toUpper() + " | " + l_Bytes);
 }
 
-void THIDSlot::Deliver(const QString& _Message, const QString& _Sender, const QString& _LogText) {
-  if (m_Broken) {
-    m_Broken = false;
-    Log(ltWarning, _Sender, QStringLiteral("incomplete text dropped"));
-    return;
+bool THIDSlot::Deliver(TCutMessage& _Message) {
+  const QString l_Sender = CutSender(m_DataType) + m_IDText;
+  if (_Message.Broken) {
+    Log(ltWarning, l_Sender, QStringLiteral("incomplete text dropped"));
+    return false;
   }
-  m_OutBuffer.push_back(_Message);
-  if (LogEnabled(ltDebug)) Log(ltDebug, _Sender, _LogText);
-}
-
-int THIDSlot::CutMessages() {
-  int l_Count = 0;
-  switch (m_DataType) {
-    case TDataType2::Line: CutLines(l_Count); break;
-    case TDataType2::KeyValuePair: CutKeyValuePairs(l_Count); break;
-    case TDataType2::Parenthetical: CutParenthetical(l_Count); break;
-    case TDataType2::Custom: break;
+  if (LogEnabled(ltDebug)) {
+    QString l_Text = "Data=" + RedactSecrets(_Message.Text);
+    if (_Message.HasRest) l_Text += ", Buffer=" + RedactSecrets(QString::fromUtf8(_Message.Rest));
+    Log(ltDebug, l_Sender, l_Text);
   }
-  return l_Count;
-}
-
-void THIDSlot::CutLines(int& _Count) {
-  qsizetype l_End;
-  while (!m_Buffer.isEmpty() && (l_End = m_Buffer.indexOf('\r')) >= 0) {
-    const QString l_Message = QString::fromUtf8(m_Buffer.constData(), l_End);
-    m_Buffer.remove(0, l_End + 1);
-    Deliver(l_Message, "RefreshOutBufferTypeLine #" + m_IDText, "Data=" + RedactSecrets(l_Message));
-    ++_Count;
-  }
-}
-
-void THIDSlot::CutKeyValuePairs(int& _Count) {
-  while (!m_Buffer.isEmpty()) {
-    const qsizetype l_Open = m_Buffer.indexOf('{');
-    const qsizetype l_Close = m_Buffer.indexOf('}');
-    if (l_Open < 0 || l_Close < 0) break;
-    const QString l_Message =
-        l_Close < l_Open ? QString() : QString::fromUtf8(m_Buffer.constData() + l_Open + 1, l_Close - l_Open - 1);
-    m_Buffer.remove(0, l_Close + 1);
-    Deliver(l_Message, "Ref.OutBuf.KeyVal.Pair #" + m_IDText, "Data=" + RedactSecrets(l_Message));
-    ++_Count;
-  }
-}
-
-void THIDSlot::CutParenthetical(int& _Count) {
-  const QString l_Sender = "RefreshOutBufferParameter #" + m_IDText;
-  // Markers can only start in the bytes not searched yet (less a marker's length), so a
-  // long reply is not searched again from its start for every frame.
-  const qsizetype l_From = std::max<qsizetype>(0, m_Searched - (g_ErrorMarker.size() - 1));
-  const qsizetype l_Error = m_Buffer.indexOf(g_ErrorMarker, l_From);
-  if (l_Error >= 0) {
-    m_Searched = l_Error;
-    // The error line is cut only once it is complete, so that a code arriving in the next
-    // frame is not lost: "(n)" must be closed, or something other than "(" must follow.
-    const qsizetype l_After = l_Error + g_ErrorMarker.size();
-    if (l_After >= m_Buffer.size()) return;
-    uint32_t l_Code = 0;
-    qsizetype l_LineEnd = l_After;
-    if (m_Buffer[l_After] == '(') {
-      const qsizetype l_Close = m_Buffer.indexOf(')', l_After);
-      if (l_Close < 0) return;
-      bool l_Ok = false;
-      l_Code = m_Buffer.mid(l_After + 1, l_Close - l_After - 1).toUInt(&l_Ok);
-      if (!l_Ok) l_Code = 0;
-      l_LineEnd = l_Close + 1;
-    }
-    const QString l_Message = "#ERROR#" + QString::number(l_Code) + "#";
-    // The rest of the error line is no message of its own.
-    m_Buffer.remove(0, l_LineEnd);
-    m_Searched = 0;
-    Deliver(l_Message, l_Sender, "Data=" + l_Message);
-    ++_Count;
-    return;
-  }
-  const qsizetype l_Ok = m_Buffer.indexOf(g_OkMarker, l_From);
-  if (l_Ok < 0) {
-    m_Searched = m_Buffer.size();
-    return;
-  }
-  const QString l_Message = QString::fromUtf8(m_Buffer.constData(), l_Ok);
-  m_Buffer.remove(0, l_Ok + g_OkMarker.size());
-  m_Searched = 0;
-  Deliver(l_Message, l_Sender,
-          LogEnabled(ltDebug) ? "Data=" + RedactSecrets(l_Message) + ", Buffer=" + RedactSecrets(QString::fromUtf8(m_Buffer))
-                              : QString());
-  ++_Count;
+  m_OutBuffer.push_back(std::move(_Message.Text));
+  return true;
 }
 
 bool THIDSlot::GetDataFromBuffer(QString& _Data) {
-  if (m_OnTerminate) return false;
-  {
-    std::lock_guard l_Lock(m_CriticalSection);
-    if (m_OutBuffer.empty()) return false;
-    _Data = std::move(m_OutBuffer.front());
-    m_OutBuffer.pop_front();
-  }
-  if (LogEnabled(ltDebug)) Log(ltDebug, "GetDataFromBuffer (HIDSlot) #" + m_IDText, "Data=" + RedactSecrets(_Data));
-  return true;
+  return !m_OnTerminate && TakeOldestMessage(m_CriticalSection, m_OutBuffer, "GetDataFromBuffer (HIDSlot) #", m_IDText, _Data);
 }
 
 void THIDSlot::TakeMessages(std::deque<QString>& _Target) {
@@ -232,10 +172,14 @@ void THIDSlot::TakeMessages(std::deque<QString>& _Target) {
 void THIDSlot::ResetStream() {
   std::lock_guard l_Lock(m_CriticalSection);
   m_InBuffer.fill(0);
-  m_ExpectedCounter = 0;
-  m_Broken = false;
-  m_Buffer.clear();
-  m_Searched = 0;
+  m_Sequence.Reset();
+  m_Buffer.Clear();
+  m_Awaiting = false;
+}
+
+void THIDSlot::SetAwaiting(bool _Awaiting) {
+  std::lock_guard l_Lock(m_CriticalSection);
+  m_Awaiting = _Awaiting;
 }
 
 void THIDSlot::ClearOutBuffer() {
@@ -244,14 +188,9 @@ void THIDSlot::ClearOutBuffer() {
   {
     std::lock_guard l_Lock(m_CriticalSection);
     l_Count = m_OutBuffer.size();
-    // The rest of a text cut off here is still on its way; it must not pass for the next reply.
-    for (char l_Byte : m_Buffer)
-      if (l_Byte != '\r' && l_Byte != '\n') {
-        m_Broken = true;
-        break;
-      }
-    m_Buffer.clear();
-    m_Searched = 0;
+    // The rest of a text cut off here may still be on its way; it must not pass for the next reply.
+    m_Sequence.Cleared(m_Buffer.Clear(), m_Awaiting);
+    m_Awaiting = false;
     m_OutBuffer.clear();
   }
   if (LogEnabled(ltDebug)) Log(ltDebug, "ClearOutBuffer #" + m_IDText, "Clear=" + QString::number(l_Count));

@@ -9,7 +9,9 @@
 
 #include "link/DataType2.h"
 #include "link/HIDFrame.h"
+#include "link/HIDFrameSequence.h"
 #include "link/HIDReceiver.h"
+#include "link/HIDTextCutter.h"
 
 class THIDConnection;
 
@@ -49,12 +51,10 @@ public:
 
 private:
   bool CheckIncomingData(uint8_t _Byte);
-  int CutMessages();
   // Adds a cut message, or drops it when part of its text was lost.
-  void Deliver(const QString& _Message, const QString& _Sender, const QString& _LogText);
-  void CutLines(int& _Count);
-  void CutKeyValuePairs(int& _Count);
-  void CutParenthetical(int& _Count);
+  bool Deliver(TCutMessage& _Message);
+  // Set before a text goes out, so that a reply cut meanwhile already counts as its answer.
+  void SetAwaiting(bool _Awaiting);
   void LogCRCError(uint16_t _Calculated) const;
 
   const uint16_t m_ID;
@@ -65,14 +65,13 @@ private:
   std::mutex m_WriteLock;
   uint8_t m_WriteCounter = 1;
   std::array<uint8_t, HIDFrameSize> m_InBuffer{};
-  // Counter the next frame of this slot must carry; 0 until the first frame.
-  uint8_t m_ExpectedCounter = 0;
-  // A frame of the text in m_Buffer was lost (a gap in the counters, a checksum error, or
-  // a partial text thrown away by a clear): the next message cut is incomplete and dropped.
-  bool m_Broken = false;
-  QByteArray m_Buffer;
-  // Bytes of m_Buffer already searched for the reply's end markers (Parenthetical).
-  qsizetype m_Searched = 0;
+  TFrameSequence m_Sequence;
+  // A text went out and no message has been cut since: its reply is still owed.
+  bool m_Awaiting = false;
+  // The reassembled text not yet cut into messages.
+  THIDTextCutter m_Buffer;
+  // Reused for the messages one frame completes.
+  std::vector<TCutMessage> m_Cut;
   std::deque<QString> m_OutBuffer;
   std::atomic<bool> m_OnTerminate{false};
   std::function<void()> m_OnMessage;

@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Logger.h"
 #include "link/HIDConnection.h"
+#include "link/MessageQueue.h"
 #include "link/Redact.h"
 
 TSlot::TSlot(uint16_t _SlotNumber, TDataType2 _DataType)
@@ -59,15 +60,7 @@ bool TSlot::CheckIsOpened() const {
 }
 
 bool TSlot::GetDataFromBuffer(QString& _Data) {
-  if (m_OnTerminate) return false;
-  {
-    std::lock_guard l_Lock(m_CriticalSection);
-    if (m_OutBuffer.empty()) return false;
-    _Data = std::move(m_OutBuffer.front());
-    m_OutBuffer.pop_front();
-  }
-  if (LogEnabled(ltDebug)) Log(ltDebug, "GetDataFromBuf. #" + m_SlotText, "Data=" + RedactSecrets(_Data));
-  return true;
+  return !m_OnTerminate && TakeOldestMessage(m_CriticalSection, m_OutBuffer, "GetDataFromBuf. #", m_SlotText, _Data);
 }
 
 void TSlot::ClearBuffer() {

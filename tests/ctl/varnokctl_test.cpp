@@ -26,6 +26,8 @@ TEST(VarnokctlTest, Results) {
       {{"hash-password", "admin:secret"}, "7BE4EF12670A8EADFDCBCF05DA5CAA83", 0},
       {{"base64", "ÁÉ"}, "w4HDiQ==", 0},
       {{"unbase64", "w4HDiQ=="}, "ÁÉ", 0},
+      {{"unbase64", "YW I="}, "ab", 0},
+      {{"unbase64", "w4HD\r\niQ=="}, "ÁÉ", 0},
       {{"validate", "name", "Kovács Árpád"}, "valid", 0},
       {{"validate", "name", "a<b"}, "invalid", 1},
       {{"validate", "phone", "+36301234567"}, "valid", 0},

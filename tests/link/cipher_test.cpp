@@ -138,8 +138,28 @@ TEST(Base64Test, LengthLimit) {
   EXPECT_FALSE(Base64DecodeAnsi(QString(65536, 'A'), l_Result));
 }
 
+TEST(Base64Test, BlanksAndLineBreaksAreIgnored) {
+  const struct {
+    QString Coded;
+    QString Text;
+  } l_Cases[] = {
+      {"YW I=", "ab"},
+      {"Zm 9v", "foo"},
+      {"Zm9v\n", "foo"},
+      {"\tZm9v\r\nYmFy\r\n", "foobar"},
+      {"Zg= =", "f"},
+      {"cnRzcDovLzEwLjAuMC41\r\nOjU1NC9saXZl", "rtsp://10.0.0.5:554/live"},
+      {" \r\n", ""},
+  };
+  for (const auto& l_Case : l_Cases) {
+    QString l_Text;
+    EXPECT_TRUE(Base64DecodeAnsi(l_Case.Coded, l_Text)) << l_Case.Coded.toStdString();
+    EXPECT_EQ(l_Text, l_Case.Text) << l_Case.Coded.toStdString();
+  }
+}
+
 TEST(Base64Test, MalformedInputIsRefused) {
-  for (const QString& l_Bad : {QString("Zm9v!"), QString("Zm 9v"), QString("Zm9v\n"), QString("Z=m9"),
+  for (const QString& l_Bad : {QString("Zm9v!"), QString("Zm9v_"), QString("Zm\u00A09v"), QString("Z=m9"),
                                QString("Zg=A"), QString::fromUtf8("Zm9é")}) {
     QString l_Result = "stale";
     EXPECT_FALSE(Base64DecodeAnsi(l_Bad, l_Result)) << l_Bad.toStdString();

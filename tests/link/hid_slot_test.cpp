@@ -1,9 +1,11 @@
 #include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "link/CRC.h"
 #include "link/HIDConnection.h"
 #include "link/HIDSlot.h"
+#include "link/HIDTextCutter.h"
 #include "QtPrinters.h"
 
 namespace {
@@ -35,6 +37,28 @@ QByteArray Stream(const std::vector<THIDReport>& _Reports) {
   for (const THIDReport& l_Report : _Reports)
     l_Stream.append(reinterpret_cast<const char*>(l_Report.data()) + HIDPayloadOffset, l_Report[2]);
   return l_Stream;
+}
+
+// Feeds a payload stream the way the reader does: at most one report's 60 bytes at a time.
+void FeedStream(THIDSlot& _Decoder, const QByteArray& _Stream) {
+  for (qsizetype l_At = 0; l_At < _Stream.size(); l_At += HIDPayloadSize) {
+    const QByteArray l_Part = _Stream.mid(l_At, HIDPayloadSize);
+    _Decoder.ReadDataFromConnection(reinterpret_cast<const uint8_t*>(l_Part.constData()), static_cast<int>(l_Part.size()));
+  }
+}
+
+// The 24-byte frames of _Text on _Slot, in sending order; _Counter goes on as in Feed.
+QByteArrayList Frames(uint16_t _Slot, const QByteArray& _Text, uint8_t& _Counter) {
+  const QByteArray l_Stream = Stream(EncodeReports(_Slot, _Text, _Counter));
+  QByteArrayList l_Frames;
+  for (qsizetype l_At = 0; l_At < l_Stream.size(); l_At += HIDFrameSize) l_Frames << l_Stream.mid(l_At, HIDFrameSize);
+  return l_Frames;
+}
+
+// A frame whose checksum no longer holds.
+QByteArray Corrupted(QByteArray _Frame) {
+  _Frame[10] = static_cast<char>(_Frame[10] ^ 0x01);
+  return _Frame;
 }
 }  // namespace
 
@@ -140,32 +164,166 @@ TEST(HIDSlot, ReportWithoutMarkIsIgnored) {
   EXPECT_EQ(l_Count, 60);
 }
 
-// Frames of a 40-byte reply: "GPRS:APN1.APN=in", "ternet.example.c", "om\r\nOK\r\n".
-TEST(HIDSlot, TextMissingAFrameIsNeverDelivered) {
-  const QByteArray l_Reply = "GPRS:APN1.APN=internet.example.com\r\nOK\r\n";
-  for (int l_Lost = 0; l_Lost < 3; ++l_Lost) {
+// A request answered by A (frames 0 to 2: "GPRS:APN1.APN=in", "ternet.example.c",
+// "om\r\nOK\r\n"), asked again after a clear and answered by B (frames 3 and 4), then a
+// clear and the next request's reply C (frames 5 and 6), as the request engine runs them.
+// A text missing a frame is never delivered; a loss costs no text it cannot belong to.
+TEST(HIDSlot, ALostFrameCostsOnlyTheTextsItMayBelongTo) {
+  const QByteArray l_Replies[] = {"GPRS:APN1.APN=internet.example.com\r\nOK\r\n", "GPRS:APN1.APN=x\r\nOK\r\n",
+                                  "GATE:UID=0A1B2C3D\r\nOK\r\n"};
+  const QString l_A = "GPRS:APN1.APN=internet.example.com", l_B = "GPRS:APN1.APN=x", l_C = "GATE:UID=0A1B2C3D";
+  struct TCase {
+    const char* Name;
+    std::vector<int> Lost;
+    QStringList Delivered;
+  };
+  const TCase l_Cases[] = {
+      {"nothing lost", {}, {l_A, l_B, l_C}},
+      {"first frame of A", {0}, {l_B, l_C}},
+      {"middle frame of A", {1}, {l_B, l_C}},
+      {"last frame of A", {2}, {l_B, l_C}},
+      // One more missing frame could be B's first.
+      {"last two frames of A", {1, 2}, {l_C}},
+      {"last frame of A and first of B", {2, 3}, {l_C}},
+      {"first frame of B", {3}, {l_A, l_C}},
+      {"last frame of B", {4}, {l_A, l_C}},
+  };
+  for (const TCase& l_Case : l_Cases) {
     for (bool l_Corrupt : {false, true}) {
       THIDSlot l_Slot(6, TDataType2::Parenthetical, nullptr);
       // The first frame after opening has nothing to be checked against; later ones have.
       uint8_t l_Counter = 1;
       Feed(l_Slot, 6, "GATE:UID=0A1B2C3D\r\nOK\r\n", l_Counter);
-      ASSERT_EQ(Drain(l_Slot), QStringList{"GATE:UID=0A1B2C3D"});
-      QByteArray l_Stream = Stream(EncodeReports(6, l_Reply, l_Counter));
-      if (l_Corrupt)
-        l_Stream[l_Lost * 24 + 10] = static_cast<char>(l_Stream[l_Lost * 24 + 10] ^ 0x01);
-      else
-        l_Stream.remove(l_Lost * 24, 24);
-      l_Slot.ReadDataFromConnection(reinterpret_cast<const uint8_t*>(l_Stream.constData()), static_cast<int>(l_Stream.size()));
-      EXPECT_TRUE(Drain(l_Slot).isEmpty()) << "frame " << l_Lost << (l_Corrupt ? " corrupted" : " dropped");
-      // The request engine clears and asks again; the next reply after it comes through,
-      // unless the lost frame may have been its own first one.
-      l_Slot.ClearOutBuffer();
-      Feed(l_Slot, 6, "GPRS:APN1.APN=x\r\nOK\r\n", l_Counter);
-      const QStringList l_Next = Drain(l_Slot);
-      EXPECT_TRUE(l_Next.isEmpty() || l_Next == QStringList{"GPRS:APN1.APN=x"});
-      Feed(l_Slot, 6, "GPRS:APN1.APN=y\r\nOK\r\n", l_Counter);
-      EXPECT_EQ(Drain(l_Slot), QStringList{"GPRS:APN1.APN=y"}) << "frame " << l_Lost;
+      ASSERT_EQ(Drain(l_Slot), QStringList{l_C});
+      QStringList l_Delivered;
+      int l_Index = 0;
+      for (const QByteArray& l_Reply : l_Replies) {
+        QByteArray l_Stream;
+        for (const QByteArray& l_Frame : Frames(6, l_Reply, l_Counter)) {
+          const bool l_Lost = std::count(l_Case.Lost.begin(), l_Case.Lost.end(), l_Index++) > 0;
+          if (!l_Lost) l_Stream += l_Frame;
+          else if (l_Corrupt) l_Stream += Corrupted(l_Frame);
+        }
+        FeedStream(l_Slot, l_Stream);
+        l_Delivered << Drain(l_Slot);
+        l_Slot.ClearOutBuffer();
+      }
+      EXPECT_EQ(l_Delivered, l_Case.Delivered) << l_Case.Name << (l_Corrupt ? ", corrupted" : ", dropped");
     }
+  }
+}
+
+// A module may number every text from 1: such a frame starts a new text whatever the
+// counter before it, and the text before it is delivered only when it was complete.
+TEST(HIDSlot, CounterOneStartsAFreshText) {
+  const QByteArray l_First = "GPRS:APN1.APN=internet.example.com\r\nOK\r\n";
+  const QByteArray l_Second = "GPRS:APN1.UN=user\r\nOK\r\n";
+  struct TCase {
+    const char* Name;
+    int LostOfFirst;  // -1: none
+    bool ClearBetween;
+    QStringList Delivered;
+  };
+  const TCase l_Cases[] = {
+      {"both whole", -1, false, {"GPRS:APN1.APN=internet.example.com", "GPRS:APN1.UN=user"}},
+      {"first lost its end", 2, false, {"GPRS:APN1.UN=user"}},
+      {"first lost its end, request asked again", 2, true, {"GPRS:APN1.UN=user"}},
+      {"first lost a middle frame", 1, false, {"GPRS:APN1.UN=user"}},
+  };
+  for (const TCase& l_Case : l_Cases) {
+    THIDSlot l_Slot(6, TDataType2::Parenthetical, nullptr);
+    uint8_t l_Counter = 1;
+    const QByteArrayList l_Frames = Frames(6, l_First, l_Counter);
+    QByteArray l_Stream;
+    for (int i = 0; i < l_Frames.size(); ++i)
+      if (i != l_Case.LostOfFirst) l_Stream += l_Frames[i];
+    FeedStream(l_Slot, l_Stream);
+    QStringList l_Delivered = Drain(l_Slot);
+    if (l_Case.ClearBetween) l_Slot.ClearOutBuffer();
+    Feed(l_Slot, 6, l_Second);
+    l_Delivered << Drain(l_Slot);
+    EXPECT_EQ(l_Delivered, l_Case.Delivered) << l_Case.Name;
+  }
+}
+
+TEST(HIDSlot, TextRunningThroughCounter254StaysWhole) {
+  THIDSlot l_Slot(6, TDataType2::Parenthetical, nullptr);
+  uint8_t l_Counter = 250;
+  Feed(l_Slot, 6, "GATE:UID=0A1B2C3D\r\nOK\r\n", l_Counter);
+  const QString l_Text = QString(80, 'v');
+  Feed(l_Slot, 6, ("GATE:NAME=" + l_Text + "\r\nOK\r\n").toUtf8(), l_Counter);
+  EXPECT_LT(l_Counter, 250);
+  EXPECT_EQ(Drain(l_Slot), (QStringList{"GATE:UID=0A1B2C3D", "GATE:NAME=" + l_Text}));
+}
+
+// Only a slot's own frames count: other slots' frames between them, with their own
+// numbering and their own losses, break nothing.
+TEST(HIDSlot, OtherSlotsDoNotShowAsLostFrames) {
+  THIDSlot l_Requests(6, TDataType2::Parenthetical, nullptr);
+  uint8_t l_Counter6 = 1, l_Counter4 = 1;
+  Feed(l_Requests, 6, "GATE:UID=0A1B2C3D\r\nOK\r\n", l_Counter6);
+  const QByteArrayList l_Reply = Frames(6, "GPRS:APN1.APN=internet.example.com\r\nOK\r\n", l_Counter6);
+  const QByteArrayList l_Status = Frames(4, "{DID=0A1B2C3D}{TPv=VARNOK GSM}{HWv=2.1}{FWv=3.07.12}", l_Counter4);
+  const QByteArray l_Stream = l_Status[0] + l_Reply[0] + l_Status[2] + l_Reply[1] + l_Status[3] + l_Reply[2];
+  FeedStream(l_Requests, l_Stream);
+  EXPECT_EQ(Drain(l_Requests), (QStringList{"GATE:UID=0A1B2C3D", "GPRS:APN1.APN=internet.example.com"}));
+}
+
+// The streams of the status and the system log have no requests: after a lost frame
+// they take up again where a message can begin.
+TEST(HIDSlot, ALostFrameInAStreamCostsOnlyItsOwnGroupOrLine) {
+  struct TCase {
+    TDataType2 Kind;
+    QByteArray Text;
+    int Lost;
+    QStringList Delivered;
+  };
+  const TCase l_Cases[] = {
+      // Frames: "{DID=0A1B2C3D}{T", "Pv=VARNOK GSM}{H", "Wv=2.1}{FWv=3.07", ".12}".
+      {TDataType2::KeyValuePair, "{DID=0A1B2C3D}{TPv=VARNOK GSM}{HWv=2.1}{FWv=3.07.12}", 1,
+       {"DID=0A1B2C3D", "FWv=3.07.12"}},
+      // One group per frame: the group after the lost one is whole.
+      {TDataType2::KeyValuePair, "{A=111111111111}{B=222222222222}{C=333333333333}", 1,
+       {"A=111111111111", "C=333333333333"}},
+      // Frames: "first line\r\nseco", "nd line that is ", "long\r\nthird\r\n".
+      {TDataType2::Line, "first line\r\nsecond line that is long\r\nthird\r\n", 1, {"first line", "\nthird"}},
+  };
+  for (const TCase& l_Case : l_Cases) {
+    THIDSlot l_Slot(3, l_Case.Kind, nullptr);
+    uint8_t l_Counter = 1;
+    const QByteArrayList l_Frames = Frames(3, l_Case.Text, l_Counter);
+    QByteArray l_Stream;
+    for (int i = 0; i < l_Frames.size(); ++i)
+      if (i != l_Case.Lost) l_Stream += l_Frames[i];
+    FeedStream(l_Slot, l_Stream);
+    EXPECT_EQ(Drain(l_Slot), l_Case.Delivered) << l_Case.Text.toStdString();
+  }
+}
+
+// A text that never ends is not kept without bound: past the limit it is dropped, and
+// whatever finally ends it is no message; the next message comes through.
+TEST(HIDSlot, OverLongTextIsDroppedAndTheNextMessageArrives) {
+  const QByteArray l_Long(HIDSlotTextLimit + 100000, 'a');
+  struct TCase {
+    TDataType2 Kind;
+    QByteArray Opening;
+    QByteArray End;
+    QByteArray Next;
+    QStringList Delivered;
+  };
+  const TCase l_Cases[] = {
+      {TDataType2::Line, "", "\r\n", "next\r\n", {"\nnext"}},
+      {TDataType2::KeyValuePair, "{", "}", "{K=v}", {"K=v"}},
+      {TDataType2::Parenthetical, "", "\r\nOK\r\n", "B=1\r\nOK\r\n", {"B=1"}},
+      // The line end after an error line stays, as after any error reply.
+      {TDataType2::Parenthetical, "\r\nERROR(", ")\r\n", "B=1\r\nOK\r\n", {"\r\nB=1"}},
+  };
+  for (const TCase& l_Case : l_Cases) {
+    THIDSlot l_Slot(3, l_Case.Kind, nullptr);
+    uint8_t l_Counter = 1;
+    Feed(l_Slot, 3, l_Case.Opening + l_Long + l_Case.End, l_Counter);
+    Feed(l_Slot, 3, l_Case.Next, l_Counter);
+    EXPECT_EQ(Drain(l_Slot), l_Case.Delivered) << l_Case.Opening.toStdString() << "..." << l_Case.End.toStdString();
   }
 }
 
@@ -191,7 +349,7 @@ TEST(HIDSlot, GarbageBetweenFramesIsShiftedOut) {
   THIDSlot l_Slot(6, TDataType2::Parenthetical, nullptr);
   uint8_t l_Counter = 1;
   QByteArray l_Stream = QByteArray("\x55\xAA\x55\x00\x06", 5) + Stream(EncodeReports(6, "V=1\r\nOK\r\n", l_Counter));
-  l_Slot.ReadDataFromConnection(reinterpret_cast<const uint8_t*>(l_Stream.constData()), static_cast<int>(l_Stream.size()));
+  FeedStream(l_Slot, l_Stream);
   EXPECT_EQ(Drain(l_Slot), QStringList{"V=1"});
 }
 

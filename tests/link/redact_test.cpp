@@ -20,6 +20,11 @@ TEST(Redact, SecretValuesAreHidden) {
       {"PROP => GPRS:APN1.PIN?\r\n", "PROP => GPRS:APN1.PIN?\r\n"},
       {"PROP => GPRS:APN1.UN=user\r\n", "PROP => GPRS:APN1.UN=user\r\n"},
       {"GDRV:DEVID.VAL=0A1B", "GDRV:DEVID.VAL=0A1B"},
+      // Several keys in one text, in any order, one even inside another's value.
+      {"<GPRS:APN1.PIN=1><MAIL:SMTP.UPW=2><GPRS:APN1.PIN=3>", "<GPRS:APN1.PIN=***><MAIL:SMTP.UPW=***><GPRS:APN1.PIN=***>"},
+      {"GPRS:APN1.PW=xGPRS:APN1.PIN=1\r\nGDRV:ATOK.VAL=t", "GPRS:APN1.PW=***\r\nGDRV:ATOK.VAL=***"},
+      {"MAIL:SMTP.UPW=GPRS:APN1.PW=z>tail", "MAIL:SMTP.UPW=***>tail"},
+      {"x=1", "x=1"},
   };
   for (const TCase& l_Case : l_Cases) EXPECT_EQ(RedactSecrets(l_Case.Text), l_Case.Expected) << l_Case.Text.toStdString();
 }

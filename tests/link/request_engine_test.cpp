@@ -1,4 +1,5 @@
 #include "USBLinkFixture.h"
+#include "link/HIDTextCutter.h"
 
 namespace {
 const QString g_UserWindow = QStringLiteral("USER::${name}&c$''::[+0,20]::{<__INDEXL()?><()?>}");
@@ -200,4 +201,86 @@ TEST_F(TRequestEngineTest, GetRecordCountOutOfRangeIsAskedOnceMore) {
     EXPECT_EQ(l_Log.contains("GetRecordCount #6#Failed"), l_Case.Count != 65535);
     m_Backend.Faults().ReplaceReplies = 0;
   }
+}
+
+// A reply that lost its last frame (or its only one) never completes, so the request is
+// asked again; the intact reply to the repetition must then be taken, not dropped as the
+// rest of the first.
+TEST_F(TRequestEngineTest, RepetitionAfterAReplyLostItsLastFrameSucceeds) {
+  ASSERT_EQ(m_Module->SetSetting("GPRS:APN1.APN", "internet.example.com"), seNone);
+  m_Module->AddUsers(2);
+  const QStringList l_Lines = m_Module->RecordLines("USER") << QString();
+  struct TCase {
+    const char* Name;
+    // True when the request succeeded with exactly what the module holds.
+    std::function<bool()> Request;
+  };
+  const TCase l_Cases[] = {
+      {"value of three frames",
+       [] {
+         uint32_t l_Error = 0;
+         QString l_Value;
+         return g_DataTransfer->ReadValue("GPRS:APN1.APN", false, l_Error, l_Value) && l_Value == "internet.example.com";
+       }},
+      {"record window",
+       [&] {
+         uint32_t l_Error = 0;
+         QStringList l_Values;
+         return g_DataTransfer->ReadValues(g_UserWindow, false, l_Error, l_Values) && l_Values == l_Lines;
+       }},
+      {"count in one frame",
+       [] {
+         uint16_t l_Count = 0;
+         return g_DataTransfer->GetRecordCount("USER", false, l_Count) && l_Count == 2;
+       }},
+      {"acknowledgement in one frame",
+       [] {
+         uint32_t l_Error = 0;
+         return g_DataTransfer->WriteValue("GPRS:APN1.UN", "user", l_Error, false);
+       }},
+  };
+  for (const TCase& l_Case : l_Cases) {
+    const uint64_t l_Before = Requests();
+    const uint64_t l_Dropped = m_Backend.FramesDropped();
+    m_Backend.Faults().TruncatedReplies = 1;
+    bool l_Result = false;
+    TBackground l_Call([&] { l_Result = l_Case.Request(); });
+    // The first attempt waits out its time-out for a rest that never comes.
+    ASSERT_TRUE(WaitFor([&] {
+      TClock::Advance(500);
+      return Requests() >= l_Before + 2 || l_Call.Done();
+    })) << l_Case.Name;
+    ASSERT_TRUE(WaitFor([&] { return l_Call.Done(); })) << l_Case.Name;
+    EXPECT_TRUE(l_Result) << l_Case.Name;
+    EXPECT_EQ(Requests() - l_Before, 2u) << l_Case.Name;
+    EXPECT_EQ(m_Backend.FramesDropped() - l_Dropped, 1u) << l_Case.Name;
+  }
+}
+
+// A reply longer than a slot keeps is dropped with one log entry, so a module streaming
+// text without end cannot exhaust memory; the repetition's reply still comes through.
+TEST_F(TRequestEngineTest, OverLongReplyIsDroppedLoggedAndTheRepetitionSucceeds) {
+  const QByteArray l_Reply = QByteArray(HIDSlotTextLimit + 1000, 'x') + "\r\nOK\r\n";
+  const uint64_t l_Frames = (l_Reply.size() + HIDFrameDataSize - 1) / HIDFrameDataSize;
+  const uint64_t l_Reports = (l_Frames * HIDFrameSize + HIDPayloadSize - 1) / HIDPayloadSize;
+  m_Backend.SetReplacementReply(l_Reply);
+  m_Backend.Faults().ReplaceReplies = 1;
+  StartLog();
+  const uint64_t l_ReportsBefore = m_Backend.ReportsSent(0);
+  bool l_Result = false;
+  uint32_t l_Error = 0;
+  QString l_Value;
+  TBackground l_Call([&] { l_Result = g_DataTransfer->ReadValue("GATE:UID", false, l_Error, l_Value); });
+  ASSERT_TRUE(WaitFor([&] { return m_Backend.ReportsSent(0) - l_ReportsBefore >= l_Reports || l_Call.Done(); }));
+  // The first attempt waits out its time-out: what ended the long text was no reply.
+  ASSERT_TRUE(WaitFor([&] {
+    TClock::Advance(500);
+    return Requests() >= m_Before + 2 || l_Call.Done();
+  }));
+  ASSERT_TRUE(WaitFor([&] { return l_Call.Done(); }));
+  EXPECT_TRUE(l_Result);
+  EXPECT_EQ(l_Value, "0A1B2C3D");
+  EXPECT_EQ(Sent(), 2u);
+  const QString l_Log = LogText();
+  EXPECT_EQ(l_Log.count(QStringLiteral("bytes without an end dropped")), 1) << "one entry for one over-long text";
 }

@@ -250,7 +250,8 @@ void TEmulatedHIDBackend::HandleFrame(TDevice& _Device, const SimFrames::TFrameR
       if (TakeFault(m_Faults.ErrorReplies)) l_Reply = SimError(m_Faults.ErrorCode);
       else if (TakeFault(m_Faults.ReplaceReplies)) l_Reply = m_ReplacementReply;
       else l_Reply = _Device.Module->Execute(l_Request, ssUSB);
-      if (!TakeFault(m_Faults.SwallowReplies)) Queue(_Device, g_SlotRequests, l_Reply, m_Faults.ReplyDelayMs);
+      if (!TakeFault(m_Faults.SwallowReplies))
+        Queue(_Device, g_SlotRequests, l_Reply, m_Faults.ReplyDelayMs, TakeFault(m_Faults.TruncatedReplies));
     }
   } else if (_Frame.Slot == g_SlotStatus) {
     qsizetype l_At;
@@ -291,9 +292,15 @@ bool TEmulatedHIDBackend::Chance(double _Probability) {
   return std::uniform_real_distribution<double>(0.0, 1.0)(m_Random) < _Probability;
 }
 
-void TEmulatedHIDBackend::Queue(TDevice& _Device, uint16_t _Slot, const QByteArray& _Text, int _DelayMs) {
+void TEmulatedHIDBackend::Queue(TDevice& _Device, uint16_t _Slot, const QByteArray& _Text, int _DelayMs,
+                                bool _LoseLastFrame) {
   if (_Text.isEmpty()) return;
   std::vector<SimFrames::TFrame> l_Frames = SimFrames::BuildFrames(_Slot, _Text, _Device.OutCounters[_Slot]);
+  if (_LoseLastFrame) {
+    // Numbered and then lost on the way, like any dropped frame.
+    l_Frames.pop_back();
+    ++m_FramesDropped;
+  }
   const int l_FaultSlot = m_Faults.FrameFaultSlot;
   if (l_FaultSlot == 0 || l_FaultSlot == _Slot) {
     std::vector<SimFrames::TFrame> l_Kept;

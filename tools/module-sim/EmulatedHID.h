@@ -104,7 +104,7 @@ private:
   TDevice* Live(int _Index, int _Generation);
   void Boot(TDevice& _Device);
   void HandleFrame(TDevice& _Device, const SimFrames::TFrameReader::TReceived& _Frame);
-  void Queue(TDevice& _Device, uint16_t _Slot, const QByteArray& _Text, int _DelayMs);
+  void Queue(TDevice& _Device, uint16_t _Slot, const QByteArray& _Text, int _DelayMs, bool _LoseLastFrame = false);
   bool TakeFault(std::atomic<int>& _Counter);
   static bool EveryNth(int _N, uint64_t& _Serial);
   bool Chance(double _Probability);

@@ -23,6 +23,8 @@ struct TSimFaults {
   // The next N requests on slot 6 are answered with the raw text given to
   // TEmulatedHIDBackend::SetReplacementReply instead of their own reply (not run).
   std::atomic<int> ReplaceReplies{0};
+  // The next N replies on slot 6 lose their last frame (a one-frame reply goes whole).
+  std::atomic<int> TruncatedReplies{0};
 
   void Clear() {
     DropEveryNthFrame = 0;
@@ -35,5 +37,6 @@ struct TSimFaults {
     ErrorCode = 5;
     SwallowReplies = 0;
     ReplaceReplies = 0;
+    TruncatedReplies = 0;
   }
 };
