@@ -1,6 +1,6 @@
 #include "link/MessageQueue.h"
 
-#include "files/Logger.h"
+#include "base/Logger.h"
 #include "link/Redact.h"
 
 bool TakeOldestMessage(std::mutex& _Lock, std::deque<QString>& _Queue, const char* _Sender, const QString& _Number,
