@@ -525,7 +525,7 @@ TEST(ModuleSimJson, BadFilesAreRefusedAndLeaveTheModuleAsItWas) {
 TEST(ModuleSimJson, DemoModuleLoads) {
   TModuleSim l_Module;
   QString l_Error;
-  ASSERT_TRUE(l_Module.LoadJson(QFileInfo(QStringLiteral(__FILE__)).dir().filePath("../../tools/module-sim/demo.json"), &l_Error))
+  ASSERT_TRUE(l_Module.LoadJson(QStringLiteral(VARNOK_SOURCE_DIR "/tools/module-sim/demo.json"), &l_Error))
       << l_Error.toStdString();
   EXPECT_GE(l_Module.UserCount(), 5);
   EXPECT_GE(l_Module.RecordCount("SCHEMAS"), 2);
