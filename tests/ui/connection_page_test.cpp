@@ -42,7 +42,7 @@ const QString c_DeviceId = QStringLiteral("0A1B2C3D");
 const QString c_User = QStringLiteral("admin");
 const QString c_Password = QStringLiteral("Kapu-2016");
 const QString c_SourceLocalization =
-    QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../resources/Localization");
+    QStringLiteral(VARNOK_SOURCE_DIR "/resources/Localization");
 
 // The window front end, except that every message the core reports is only recorded.
 class TRecordingUserInterface : public TWidgetUserInterface {

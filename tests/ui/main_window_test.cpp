@@ -30,7 +30,7 @@
 namespace {
 
 const QString c_SourceLocalization =
-    QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../resources/Localization");
+    QStringLiteral(VARNOK_SOURCE_DIR "/resources/Localization");
 
 class TMainWindowTest : public ::testing::Test {
 protected:
