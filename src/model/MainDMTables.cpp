@@ -134,10 +134,10 @@ void TdmMain::DefineTables() {
     }
   }
   BindFields();
-  mdEventLog.SetSortByField(QStringLiteral("TIME"));
-  mdWeekDays.SetSortByField(QStringLiteral("SORT"));
-  mdStartDay.SetSortByField(QStringLiteral("SORT"));
-  mdTimeZones.SetSortByField(QStringLiteral("STD_BIAS"));
+  mdEventLog.SetSortByField(EventLog.TIME.Name());
+  mdWeekDays.SetSortByField(WeekDays.SORT.Name());
+  mdStartDay.SetSortByField(StartDay.SORT.Name());
+  mdTimeZones.SetSortByField(TimeZones.STD_BIAS.Name());
 }
 
 void TdmMain::BindFields() {
@@ -158,15 +158,13 @@ void TdmMain::AttachHandlers() {
   const auto l_Check = [this](bool (TdmMain::*_Handler)(TMemTable&)) {
     return [this, _Handler](TMemTable& _DataSet) { return (this->*_Handler)(_DataSet); };
   };
-  const auto l_Change = [this](TMemTable& _Table, const char* _Field, void (TdmMain::*_Handler)(TMemField)) {
-    _Table.FieldByName(QString::fromLatin1(_Field)).SetOnChange([this, _Handler](TMemField _Sender) {
-      (this->*_Handler)(_Sender);
-    });
+  const auto l_Change = [this](TMemField _Field, void (TdmMain::*_Handler)(TMemField)) {
+    _Field.SetOnChange([this, _Handler](TMemField _Sender) { (this->*_Handler)(_Sender); });
   };
 
   mdUser.SetOnNewRecord(l_Event(&TdmMain::mdUserNewRecord));
   mdUser.SetAfterScroll(l_Event(&TdmMain::mdUserAfterScroll));
-  l_Change(mdUser, "OVR_TYPE", &TdmMain::mdUserOVR_TYPEChange);
+  l_Change(User.OVR_TYPE, &TdmMain::mdUserOVR_TYPEChange);
   mdAppids.SetOnNewRecord(l_Event(&TdmMain::mdAppidsNewRecord));
   mdAppids.SetOnFilterRecord(l_Check(&TdmMain::mdAppidsFilterRecord));
 
@@ -182,35 +180,38 @@ void TdmMain::AttachHandlers() {
 
   mdDeviceSettings.SetAfterScroll(l_Event(&TdmMain::mdDeviceSettingsAfterScroll));
   mdDeviceSettings.SetOnCalcFields(l_Event(&TdmMain::mdDeviceSettingsCalcFields));
-  l_Change(mdDeviceSettings, "CONTROL_MODE", &TdmMain::mdDeviceSettingsCONTROL_MODEChange);
-  l_Change(mdDeviceSettings, "GSM_MODE", &TdmMain::mdDeviceSettingsGSM_MODEChange);
-  l_Change(mdDeviceSettings, "OVR_TYPE", &TdmMain::mdDeviceSettingsOVR_TYPEChange);
-  l_Change(mdDeviceSettings, "TEST_SMS_EMAIL_ADDRESS", &TdmMain::mdDeviceSettingsTEST_SMSChange);
-  l_Change(mdDeviceSettings, "TEST_SMS_PHONE_NUMBER", &TdmMain::mdDeviceSettingsTEST_SMSChange);
-  l_Change(mdDeviceSettings, "DATE_FORMAT", &TdmMain::mdDeviceSettingsDATE_FORMATChange);
-  l_Change(mdDeviceSettings, "PUSH_LANGUAGES", &TdmMain::mdDeviceSettingsPUSH_LANGUAGESChange);
-  for (const char* l_Plain : {"SMTP_PASSWORD", "SIM_PIN", "CAM1", "CAM2"})
-    l_Change(mdDeviceSettings, l_Plain, &TdmMain::mdDeviceSettingsPlainChange);
-  for (const char* l_Coded : {"SMTP_PASSWORD_ENCRIPTED", "SIM_PIN_CODED", "CAM1_CODED", "CAM2_CODED"})
-    l_Change(mdDeviceSettings, l_Coded, &TdmMain::mdDeviceSettingsCodedChange);
-  l_Change(mdDeviceSettings, "TIME_ZONE", &TdmMain::mdDeviceSettingsTIME_ZONEChange);
+  l_Change(DeviceSettings.CONTROL_MODE, &TdmMain::mdDeviceSettingsCONTROL_MODEChange);
+  l_Change(DeviceSettings.GSM_MODE, &TdmMain::mdDeviceSettingsGSM_MODEChange);
+  l_Change(DeviceSettings.OVR_TYPE, &TdmMain::mdDeviceSettingsOVR_TYPEChange);
+  l_Change(DeviceSettings.TEST_SMS_EMAIL_ADDRESS, &TdmMain::mdDeviceSettingsTEST_SMSChange);
+  l_Change(DeviceSettings.TEST_SMS_PHONE_NUMBER, &TdmMain::mdDeviceSettingsTEST_SMSChange);
+  l_Change(DeviceSettings.DATE_FORMAT, &TdmMain::mdDeviceSettingsDATE_FORMATChange);
+  l_Change(DeviceSettings.PUSH_LANGUAGES, &TdmMain::mdDeviceSettingsPUSH_LANGUAGESChange);
+  for (TMemField l_Plain :
+       {DeviceSettings.SMTP_PASSWORD, DeviceSettings.SIM_PIN, DeviceSettings.CAM1, DeviceSettings.CAM2})
+    l_Change(l_Plain, &TdmMain::mdDeviceSettingsPlainChange);
+  for (TMemField l_Coded : {DeviceSettings.SMTP_PASSWORD_ENCRIPTED, DeviceSettings.SIM_PIN_CODED,
+                            DeviceSettings.CAM1_CODED, DeviceSettings.CAM2_CODED})
+    l_Change(l_Coded, &TdmMain::mdDeviceSettingsCodedChange);
+  l_Change(DeviceSettings.TIME_ZONE, &TdmMain::mdDeviceSettingsTIME_ZONEChange);
 
   mdDeviceStatus.SetOnNewRecord(l_Event(&TdmMain::mdDeviceStatusNewRecord));
-  l_Change(mdDeviceStatus, "DEVICE_ID", &TdmMain::mdDeviceStatusDEVICE_IDChange);
-  for (const char* l_Input : {"IN1S", "IN2S", "IN3S", "IN4S", "IN1D", "IN2D", "IN3D", "IN4D"})
-    l_Change(mdDeviceStatus, l_Input, &TdmMain::mdDeviceStatusINChange);
+  l_Change(DeviceStatus.DEVICE_ID, &TdmMain::mdDeviceStatusDEVICE_IDChange);
+  for (TMemField l_Input : {DeviceStatus.IN1S, DeviceStatus.IN2S, DeviceStatus.IN3S, DeviceStatus.IN4S,
+                            DeviceStatus.IN1D, DeviceStatus.IN2D, DeviceStatus.IN3D, DeviceStatus.IN4D})
+    l_Change(l_Input, &TdmMain::mdDeviceStatusINChange);
 
-  l_Change(mdSettings, "SKIN", &TdmMain::mdSettingsSKINChange);
-  l_Change(mdSettings, "LOCALE_ID", &TdmMain::mdSettingsLOCALE_IDChange);
-  l_Change(mdSettings, "HIDE_HELP", &TdmMain::mdSettingsHIDE_HELPChange);
-  l_Change(mdSettings, "CONNECTION_IP", &TdmMain::mdSettingsCONNECTION_IPChange);
-  l_Change(mdSettings, "CONNECTION_PORT", &TdmMain::mdSettingsCONNECTION_PORTChange);
-  l_Change(mdSettings, "CONNECTION_DEVICE", &TdmMain::mdSettingsCONNECTION_DEVICEChange);
-  l_Change(mdSettings, "CONNECTION_DEVICE_NAME", &TdmMain::mdSettingsCONNECTION_DEVICE_NAMEChange);
-  l_Change(mdSettings, "BACKUP_WORK_DIRECTORY", &TdmMain::mdSettingsBACKUP_WORK_DIRECTORYChange);
-  l_Change(mdSettings, "CONNECTED", &TdmMain::mdSettingsCONNECTEDChange);
-  l_Change(mdSettings, "CONNECTION_MODE", &TdmMain::mdSettingsCONNECTION_MODEChange);
-  l_Change(mdSettings, "LOG_SYSTEM_EVENT", &TdmMain::mdSettingsLOG_SYSTEM_EVENTChange);
+  l_Change(Settings.SKIN, &TdmMain::mdSettingsSKINChange);
+  l_Change(Settings.LOCALE_ID, &TdmMain::mdSettingsLOCALE_IDChange);
+  l_Change(Settings.HIDE_HELP, &TdmMain::mdSettingsHIDE_HELPChange);
+  l_Change(Settings.CONNECTION_IP, &TdmMain::mdSettingsCONNECTION_IPChange);
+  l_Change(Settings.CONNECTION_PORT, &TdmMain::mdSettingsCONNECTION_PORTChange);
+  l_Change(Settings.CONNECTION_DEVICE, &TdmMain::mdSettingsCONNECTION_DEVICEChange);
+  l_Change(Settings.CONNECTION_DEVICE_NAME, &TdmMain::mdSettingsCONNECTION_DEVICE_NAMEChange);
+  l_Change(Settings.BACKUP_WORK_DIRECTORY, &TdmMain::mdSettingsBACKUP_WORK_DIRECTORYChange);
+  l_Change(Settings.CONNECTED, &TdmMain::mdSettingsCONNECTEDChange);
+  l_Change(Settings.CONNECTION_MODE, &TdmMain::mdSettingsCONNECTION_MODEChange);
+  l_Change(Settings.LOG_SYSTEM_EVENT, &TdmMain::mdSettingsLOG_SYSTEM_EVENTChange);
   mdSimIdentifiers.SetAfterPost(l_Event(&TdmMain::mdSimIdentifiersAfterPost));
   mdSimIdentifiers.SetAfterDelete(l_Event(&TdmMain::mdSimIdentifiersAfterDelete));
 
