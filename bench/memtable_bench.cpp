@@ -6,6 +6,7 @@
 #include <random>
 
 #include "model/DateTimeValue.h"
+#include "model/MainDM.h"
 #include "model/MemTable.h"
 
 namespace {
@@ -127,6 +128,23 @@ void BM_LoadFromFile(benchmark::State& _State) {
   _State.SetBytesProcessed(_State.iterations() * QFileInfo(l_Path).size());
 }
 BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond);
+
+// One field of the settings row read the way the program reads it; range(0): 0 by name
+// (the name turned into a text and looked up on every read), 1 by the data module's handle.
+void BM_SettingsFieldRead(benchmark::State& _State) {
+  TdmMain l_Dm;
+  l_Dm.mdSettings.Open();
+  l_Dm.mdSettings.Append();
+  l_Dm.Settings.CONNECTION_MODE.SetAsInteger(2);
+  const bool l_ByName = _State.range(0) == 0;
+  for (auto _ : _State) {
+    const int l_Mode = l_ByName ? l_Dm.mdSettings.FieldByName(QString::fromLatin1("CONNECTION_MODE")).AsInteger()
+                                : l_Dm.Settings.CONNECTION_MODE.AsInteger();
+    benchmark::DoNotOptimize(l_Mode);
+  }
+  _State.SetLabel(l_ByName ? "by name" : "by handle");
+}
+BENCHMARK(BM_SettingsFieldRead)->Arg(0)->Arg(1);
 
 // Heap bytes held by a 1000-row user-like table, measured by the allocator itself.
 void BM_MemoryOf1000Users(benchmark::State& _State) {

@@ -20,8 +20,6 @@ constexpr int c_FullAccess = 2;
 constexpr int c_MaxKeyLength = 255;
 constexpr int c_MaxLineItems = 255;
 
-TMemField Field(TMemTable& _Table, const char* _Name) { return _Table.FieldByName(QString::fromLatin1(_Name)); }
-
 void EnsureEditing(TMemTable& _Table) {
   if (!_Table.IsEditing()) _Table.Edit();
 }
@@ -37,19 +35,22 @@ bool MillivoltsText(const QString& _Value, QString& _Text) {
   return true;
 }
 
+using TStatusField = TMemField TDeviceStatusFields::*;
+
 // Status keys whose value is stored unchanged.
-const QHash<QString, const char*>& PlainKeys() {
-  static const QHash<QString, const char*> l_Keys = {
-      {QStringLiteral("DID"), "DEVICE_ID"},     {QStringLiteral("TPv"), "HARDWARE_FAMILY"},
-      {QStringLiteral("HWv"), "HARWARE_VERSION"}, {QStringLiteral("FWv"), "FIRMWARE"},
-      {QStringLiteral("GSMP"), "GSM_PROVIDER"}, {QStringLiteral("GUTM"), "GSM_UPTIME"},
-      {QStringLiteral("RFE"), "GSM_RF_MIN"},    {QStringLiteral("DTS"), "DEVICE_TIME"},
-      {QStringLiteral("SUTM"), "DEVICE_UPTIME"}, {QStringLiteral("GIPA"), "IP"},
-      {QStringLiteral("IUTM"), "IP_UPTIME"},    {QStringLiteral("IN1S"), "IN1S"},
-      {QStringLiteral("IN2S"), "IN2S"},         {QStringLiteral("IN3S"), "IN3S"},
-      {QStringLiteral("IN4S"), "IN4S"},         {QStringLiteral("IN1V"), "IN1D"},
-      {QStringLiteral("IN2V"), "IN2D"},         {QStringLiteral("IN3V"), "IN3D"},
-      {QStringLiteral("IN4V"), "IN4D"},         {QStringLiteral("IRIP"), "IRIP"},
+const QHash<QString, TStatusField>& PlainKeys() {
+  using TFields = TDeviceStatusFields;
+  static const QHash<QString, TStatusField> l_Keys = {
+      {QStringLiteral("DID"), &TFields::DEVICE_ID},       {QStringLiteral("TPv"), &TFields::HARDWARE_FAMILY},
+      {QStringLiteral("HWv"), &TFields::HARWARE_VERSION}, {QStringLiteral("FWv"), &TFields::FIRMWARE},
+      {QStringLiteral("GSMP"), &TFields::GSM_PROVIDER},   {QStringLiteral("GUTM"), &TFields::GSM_UPTIME},
+      {QStringLiteral("RFE"), &TFields::GSM_RF_MIN},      {QStringLiteral("DTS"), &TFields::DEVICE_TIME},
+      {QStringLiteral("SUTM"), &TFields::DEVICE_UPTIME},  {QStringLiteral("GIPA"), &TFields::IP},
+      {QStringLiteral("IUTM"), &TFields::IP_UPTIME},      {QStringLiteral("IN1S"), &TFields::IN1S},
+      {QStringLiteral("IN2S"), &TFields::IN2S},           {QStringLiteral("IN3S"), &TFields::IN3S},
+      {QStringLiteral("IN4S"), &TFields::IN4S},           {QStringLiteral("IN1V"), &TFields::IN1D},
+      {QStringLiteral("IN2V"), &TFields::IN2D},           {QStringLiteral("IN3V"), &TFields::IN3D},
+      {QStringLiteral("IN4V"), &TFields::IN4D},           {QStringLiteral("IRIP"), &TFields::IRIP},
   };
   return l_Keys;
 }
@@ -115,18 +116,18 @@ void TdmMain::RefreshDeviceStatusItems(const QString& _Key, const QString& _Valu
   if (!mdDeviceStatus.Active()) return;
   EnsureEditing(mdDeviceStatus);
   if (const auto l_Plain = PlainKeys().constFind(_Key); l_Plain != PlainKeys().constEnd()) {
-    Field(mdDeviceStatus, l_Plain.value()).SetAsString(_Value);
+    (DeviceStatus.*l_Plain.value()).SetAsString(_Value);
   } else if (_Key == QLatin1String("RFP")) {
     bool l_IsNumber = false;
     const int l_Signal = _Value.toInt(&l_IsNumber);
-    if (l_IsNumber) Field(mdDeviceStatus, "GSM_RF").SetAsInteger(l_Signal);
+    if (l_IsNumber) DeviceStatus.GSM_RF.SetAsInteger(l_Signal);
   } else if (_Key == QLatin1String("VSU") || _Key == QLatin1String("VSE")) {
     QString l_Text;
     if (MillivoltsText(_Value, l_Text))
-      Field(mdDeviceStatus, _Key == QLatin1String("VSU") ? "VOLTAGE" : "VOLTAGE_MIN").SetAsString(l_Text);
+      (_Key == QLatin1String("VSU") ? DeviceStatus.VOLTAGE : DeviceStatus.VOLTAGE_MIN).SetAsString(l_Text);
   } else if (_Key == QLatin1String("RE1") || _Key == QLatin1String("RE2")) {
     // Relay contacts report as normally closed.
-    Field(mdDeviceStatus, _Key == QLatin1String("RE1") ? "OUT1" : "OUT2")
+    (_Key == QLatin1String("RE1") ? DeviceStatus.OUT1 : DeviceStatus.OUT2)
         .SetAsString(GetStatusText(QStringLiteral("NC"), _Value));
   }
   mdDeviceStatus.Post();
@@ -139,12 +140,18 @@ QString TdmMain::GetStatusText(const QString& _Active, const QString& _Value) {
 }
 
 void TdmMain::mdDeviceStatusINChange(TMemField _Sender) {
-  // IN<n>S or IN<n>D: both name input n in their third character.
-  const QString l_Input = _Sender.Name().left(3);
-  TMemTable& l_Table = *_Sender.Table();
-  l_Table.FieldByName(l_Input).SetAsString(
-      GetStatusText(l_Table.FieldByName(l_Input + QLatin1Char('S')).AsString(),
-                    l_Table.FieldByName(l_Input + QLatin1Char('D')).AsString()));
+  // The sender is the polarity (IN<n>S) or the value (IN<n>D) of one input; its text follows both.
+  struct TInput {
+    TMemField m_Text, m_Polarity, m_Value;
+  };
+  TDeviceStatusFields& l_Fields = DeviceStatus;
+  const TInput l_Inputs[] = {{l_Fields.IN1, l_Fields.IN1S, l_Fields.IN1D},
+                             {l_Fields.IN2, l_Fields.IN2S, l_Fields.IN2D},
+                             {l_Fields.IN3, l_Fields.IN3S, l_Fields.IN3D},
+                             {l_Fields.IN4, l_Fields.IN4S, l_Fields.IN4D}};
+  for (TInput l_Input : l_Inputs)
+    if (_Sender.Index() == l_Input.m_Polarity.Index() || _Sender.Index() == l_Input.m_Value.Index())
+      l_Input.m_Text.SetAsString(GetStatusText(l_Input.m_Polarity.AsString(), l_Input.m_Value.AsString()));
 }
 
 void TdmMain::mdDeviceStatusDEVICE_IDChange(TMemField) {
@@ -153,7 +160,7 @@ void TdmMain::mdDeviceStatusDEVICE_IDChange(TMemField) {
 
 void TdmMain::SetConnected(bool _Connected) {
   if (!mdSettings.Active()) return;
-  TMemField l_Connected = Field(mdSettings, "CONNECTED");
+  TMemField l_Connected = Settings.CONNECTED;
   if (l_Connected.AsBoolean() == _Connected) return;
   if (mdSettings.State() == tsBrowse) mdSettings.Edit();
   l_Connected.SetAsBoolean(_Connected);
@@ -163,7 +170,7 @@ void TdmMain::mdSettingsCONNECTEDChange(TMemField _Sender) {
   if (m_OnConnectionStateChange || _Sender.AsBoolean() == m_Connected) return;
   TFlagScope l_Guard(m_OnConnectionStateChange);
   m_Connected = _Sender.AsBoolean();
-  const int l_Mode = Field(mdSettings, "CONNECTION_MODE").AsInteger();
+  const int l_Mode = Settings.CONNECTION_MODE.AsInteger();
   const bool l_USB = l_Mode == c_ModeUSB;
   const bool l_Internet = l_Mode == c_ModeInternet;
 
@@ -172,7 +179,7 @@ void TdmMain::mdSettingsCONNECTEDChange(TMemField _Sender) {
     g_TCPConnectionManager->SetManualClose(false);
   SetStatusIcon();
   EnsureEditing(mdSettings);
-  if (!m_Connected || l_USB) Field(mdSettings, "AUTHENTICATION_LEVEL").SetAsInteger(c_FullAccess);
+  if (!m_Connected || l_USB) Settings.AUTHENTICATION_LEVEL.SetAsInteger(c_FullAccess);
 
   const bool l_Fresh = m_Connected && ((l_USB && g_HIDConnection && g_HIDConnection->NewDevice()) ||
                                        (l_Internet && g_TCPConnectionManager && g_TCPConnectionManager->GetManualOpen()));
@@ -192,18 +199,18 @@ void TdmMain::mdSettingsCONNECTEDChange(TMemField _Sender) {
 
   EnsureEditing(mdSettings);
   if (!m_Connected || l_Internet) {
-    const bool l_Full = Field(mdSettings, "AUTHENTICATION_LEVEL").AsInteger() == c_FullAccess;
+    const bool l_Full = Settings.AUTHENTICATION_LEVEL.AsInteger() == c_FullAccess;
     if (m_WindowHooks.m_OnSetMode) m_WindowHooks.m_OnSetMode(l_Full ? mFullAccess : mLimited, true);
     if (m_WindowHooks.m_OnSetBackCustomEnableds) m_WindowHooks.m_OnSetBackCustomEnableds();
   }
-  Field(mdSettings, "LEVEL_SET").SetAsBoolean(true);
+  Settings.LEVEL_SET.SetAsBoolean(true);
 }
 
 void TdmMain::mdSettingsCONNECTION_MODEChange(TMemField _Sender) {
   const int l_Mode = _Sender.AsInteger();
   if (l_Mode == m_LastConnectionMode) return;
-  Field(mdSettings, "CONNECTION_MODE_CHANGE").SetAsBoolean(true);
-  Field(mdSettings, "OLD_IS_CONNECTED").SetAsBoolean(false);
+  Settings.CONNECTION_MODE_CHANGE.SetAsBoolean(true);
+  Settings.OLD_IS_CONNECTED.SetAsBoolean(false);
   m_LastConnectionMode = l_Mode;
   if (l_Mode == c_ModeUSB) {
     ReconnectHIDIfRequired();
@@ -213,11 +220,11 @@ void TdmMain::mdSettingsCONNECTION_MODEChange(TMemField _Sender) {
   }
   SetStatusIcon();
   EnsureEditing(mdSettings);
-  Field(mdSettings, "CONNECTION_MODE_CHANGE").SetAsBoolean(false);
+  Settings.CONNECTION_MODE_CHANGE.SetAsBoolean(false);
 }
 
 void TdmMain::ReconnectHIDIfRequired() {
-  if (!g_HIDConnection || !mdSettings.Active() || Field(mdSettings, "CONNECTION_MODE").AsInteger() != c_ModeUSB)
+  if (!g_HIDConnection || !mdSettings.Active() || Settings.CONNECTION_MODE.AsInteger() != c_ModeUSB)
     return;
   bool l_Open = false;
   {
@@ -225,26 +232,26 @@ void TdmMain::ReconnectHIDIfRequired() {
     if (!g_HIDConnection->IsOpened()) g_HIDConnection->Open(false);
     if (g_HIDConnection->GetHasError()) g_HIDConnection->Close();
     l_Open = g_HIDConnection->IsOpened();
-    if (Field(mdSettings, "OLD_IS_CONNECTED").AsBoolean() != l_Open) SetConnected(l_Open);
+    if (Settings.OLD_IS_CONNECTED.AsBoolean() != l_Open) SetConnected(l_Open);
   }
   EnsureEditing(mdSettings);
-  Field(mdSettings, "OLD_IS_CONNECTED").SetAsBoolean(l_Open);
+  Settings.OLD_IS_CONNECTED.SetAsBoolean(l_Open);
 }
 
 void TdmMain::RefreshConnectionStatus() {
   if (!g_TCPConnectionManager || !mdSettings.Active() ||
-      Field(mdSettings, "CONNECTION_MODE").AsInteger() != c_ModeInternet)
+      Settings.CONNECTION_MODE.AsInteger() != c_ModeInternet)
     return;
-  TMemField l_Connected = Field(mdSettings, "CONNECTED");
+  TMemField l_Connected = Settings.CONNECTED;
   if (l_Connected.AsBoolean() == g_TCPConnectionManager->GetConnected()) return;
   EnsureEditing(mdSettings);
-  Field(mdSettings, "AUTHENTICATION_LEVEL").SetAsInteger(g_TCPConnectionManager->GetAuthenticationLevel());
+  Settings.AUTHENTICATION_LEVEL.SetAsInteger(g_TCPConnectionManager->GetAuthenticationLevel());
   l_Connected.SetAsBoolean(!l_Connected.AsBoolean());
 }
 
 void TdmMain::SetStatusIcon() {
-  const int l_Mode = Field(mdSettings, "CONNECTION_MODE").AsInteger();
-  const bool l_Connected = Field(mdSettings, "CONNECTED").AsBoolean();
+  const int l_Mode = Settings.CONNECTION_MODE.AsInteger();
+  const bool l_Connected = Settings.CONNECTED.AsBoolean();
   Log(ltDebug, QStringLiteral("SetStatusIcon"),
       QStringLiteral("Mode: %1 connected: %2").arg(l_Mode).arg(l_Connected ? "True" : "False"));
   if (m_WindowHooks.m_OnForgetValidationError) m_WindowHooks.m_OnForgetValidationError();

@@ -29,8 +29,6 @@ const TLocalizationEntry c_Entries[] = {
     {38, "gent_FscMod", 3, 125},        {39, "gent_FscDel", 3, 125},         {40, "gent_TrtMod", 3, 125},
 };
 
-TMemField Field(TMemTable& _Table, const char* _Name) { return _Table.FieldByName(QString::fromLatin1(_Name)); }
-
 QString Caption(int _Key) { return TextBuffer().Text(QStringLiteral("pnlLocalization") + QString::number(_Key)); }
 
 }  // namespace
@@ -43,7 +41,7 @@ void TdmMain::InitLocalization() {
     const TMemBookmark l_Position = mdLocalization.GetBookmark();
     for (mdLocalization.First(); !mdLocalization.Eof(); mdLocalization.Next()) {
       mdLocalization.Edit();
-      Field(mdLocalization, "CAPTION").SetAsString(Caption(Field(mdLocalization, "KEY").AsInteger()));
+      Localization.CAPTION.SetAsString(Caption(Localization.KEY.AsInteger()));
       mdLocalization.Post();
     }
     mdLocalization.GotoBookmark(l_Position);
@@ -51,12 +49,12 @@ void TdmMain::InitLocalization() {
     if (!mdLocalization.Active()) mdLocalization.Open();
     for (const TLocalizationEntry& l_Entry : c_Entries) {
       mdLocalization.Append();
-      Field(mdLocalization, "DEVICE_KEY").SetAsString(QString::fromLatin1(l_Entry.m_DeviceKey));
-      Field(mdLocalization, "LOCALIZATION").Clear();
-      Field(mdLocalization, "CAPTION").SetAsString(Caption(l_Entry.m_Key));
-      Field(mdLocalization, "KEY").SetAsInteger(l_Entry.m_Key);
-      Field(mdLocalization, "GROUP_ORDER").SetAsInteger(l_Entry.m_Group);
-      Field(mdLocalization, "LENGTH").SetAsInteger(l_Entry.m_Length);
+      Localization.DEVICE_KEY.SetAsString(QString::fromLatin1(l_Entry.m_DeviceKey));
+      Localization.LOCALIZATION.Clear();
+      Localization.CAPTION.SetAsString(Caption(l_Entry.m_Key));
+      Localization.KEY.SetAsInteger(l_Entry.m_Key);
+      Localization.GROUP_ORDER.SetAsInteger(l_Entry.m_Group);
+      Localization.LENGTH.SetAsInteger(l_Entry.m_Length);
       mdLocalization.Post();
     }
     mdLocalization.First();
@@ -65,4 +63,4 @@ void TdmMain::InitLocalization() {
   InitEventType();
 }
 
-void TdmMain::mdLocalizationNewRecord(TMemTable& _DataSet) { Field(_DataSet, "LENGTH").SetAsInteger(125); }
+void TdmMain::mdLocalizationNewRecord(TMemTable&) { Localization.LENGTH.SetAsInteger(125); }

@@ -8,8 +8,6 @@ namespace {
 
 TdmMain* g_dmMain = nullptr;
 
-TMemField Field(TMemTable& _Table, const char* _Name) { return _Table.FieldByName(QString::fromLatin1(_Name)); }
-
 }  // namespace
 
 TdmMain* dmMain() { return g_dmMain; }
@@ -55,7 +53,7 @@ void TdmMain::DataModuleCreate() {
 }
 
 void TdmMain::ResetDatasets(bool _Forced) {
-  if (!_Forced && (Field(mdSettings, "CONNECTED").AsBoolean() || !m_Resetable)) return;
+  if (!_Forced && (Settings.CONNECTED.AsBoolean() || !m_Resetable)) return;
   InitDeviceSettings();
   InitDeviceStatus();
   for (TMemTable* l_Table : {&mdShemas, &mdUser, &mdEventLog, &mdDeviceStatus, &mdSystemLog, &mdGlobalShemas,
@@ -79,9 +77,9 @@ void TdmMain::DataModuleDestroy() {
 
 void TdmMain::InstallLinkHooks() {
   TLinkHooks& l_Hooks = LinkHooks();
-  l_Hooks.IsConnected = [this] { return mdSettings.Active() && Field(mdSettings, "CONNECTED").AsBoolean(); };
+  l_Hooks.IsConnected = [this] { return mdSettings.Active() && Settings.CONNECTED.AsBoolean(); };
   l_Hooks.AllowEmptyTables = [this] { m_Resetable = true; };
-  l_Hooks.IsUSBMode = [this] { return mdSettings.Active() && Field(mdSettings, "CONNECTION_MODE").AsInteger() == 1; };
+  l_Hooks.IsUSBMode = [this] { return mdSettings.Active() && Settings.CONNECTION_MODE.AsInteger() == 1; };
 }
 
 void TdmMain::RemoveLinkHooks() {
@@ -93,79 +91,86 @@ void TdmMain::RemoveLinkHooks() {
 
 void TdmMain::InitDeviceSettings() {
   TMemTable& l_Table = mdDeviceSettings;
-  const auto l_Int = [&l_Table](const char* _Name, int _Value) { Field(l_Table, _Name).SetAsInteger(_Value); };
-  const auto l_Text = [&l_Table](const char* _Name, const QString& _Value) {
-    Field(l_Table, _Name).SetAsString(_Value);
-  };
-  const auto l_Empty = [&l_Table](const char* _Name) { Field(l_Table, _Name).Clear(); };
+  TDeviceSettingsFields& l_Fields = DeviceSettings;
 
   l_Table.DisableControls();
   l_Table.Close();
   l_Table.Open();
   l_Table.Append();
-  l_Int("CONTROL_MODE", 1);
-  l_Int("CONTROL_A", 1);
-  l_Int("CONTROL_B", 1);
-  l_Int("CONTROL_X", 1);
-  l_Int("CONTROL_W", 1);
-  l_Int("CONTROL_Y", 30);
-  l_Int("CONTROL_Z", 1);
-  l_Int("CONTROL_CONTINUOUS", 0);
-  l_Empty("SMS_FORWARD");
-  l_Empty("TEST_SMS_PHONE_NUMBER");
-  for (int l_Input = 1; l_Input <= 4; ++l_Input) {
-    const QByteArray l_Prefix = "IN" + QByteArray::number(l_Input);
-    l_Text(l_Prefix.constData(), QStringLiteral("NO"));
-    l_Int((l_Prefix + "_SENSITIVITY").constData(), 10);
-    l_Int((l_Prefix + "_ALARM_MODE").constData(), 1);
-    l_Empty((l_Prefix + "_PHONE_NUMBER").constData());
-    l_Int((l_Prefix + "_CALL_LENGTH").constData(), 10);
-    l_Empty((l_Prefix + "_EMAIL").constData());
-    l_Empty((l_Prefix + "_MESSAGE").constData());
+  l_Fields.CONTROL_MODE.SetAsInteger(1);
+  l_Fields.CONTROL_A.SetAsInteger(1);
+  l_Fields.CONTROL_B.SetAsInteger(1);
+  l_Fields.CONTROL_X.SetAsInteger(1);
+  l_Fields.CONTROL_W.SetAsInteger(1);
+  l_Fields.CONTROL_Y.SetAsInteger(30);
+  l_Fields.CONTROL_Z.SetAsInteger(1);
+  l_Fields.CONTROL_CONTINUOUS.SetAsInteger(0);
+  l_Fields.SMS_FORWARD.Clear();
+  l_Fields.TEST_SMS_PHONE_NUMBER.Clear();
+  struct TInput {
+    TMemField m_Mode, m_Sensitivity, m_AlarmMode, m_PhoneNumber, m_CallLength, m_Email, m_Message;
+  };
+  const TInput l_Inputs[] = {
+      {l_Fields.IN1, l_Fields.IN1_SENSITIVITY, l_Fields.IN1_ALARM_MODE, l_Fields.IN1_PHONE_NUMBER,
+       l_Fields.IN1_CALL_LENGTH, l_Fields.IN1_EMAIL, l_Fields.IN1_MESSAGE},
+      {l_Fields.IN2, l_Fields.IN2_SENSITIVITY, l_Fields.IN2_ALARM_MODE, l_Fields.IN2_PHONE_NUMBER,
+       l_Fields.IN2_CALL_LENGTH, l_Fields.IN2_EMAIL, l_Fields.IN2_MESSAGE},
+      {l_Fields.IN3, l_Fields.IN3_SENSITIVITY, l_Fields.IN3_ALARM_MODE, l_Fields.IN3_PHONE_NUMBER,
+       l_Fields.IN3_CALL_LENGTH, l_Fields.IN3_EMAIL, l_Fields.IN3_MESSAGE},
+      {l_Fields.IN4, l_Fields.IN4_SENSITIVITY, l_Fields.IN4_ALARM_MODE, l_Fields.IN4_PHONE_NUMBER,
+       l_Fields.IN4_CALL_LENGTH, l_Fields.IN4_EMAIL, l_Fields.IN4_MESSAGE}};
+  for (TInput l_Input : l_Inputs) {
+    l_Input.m_Mode.SetAsString(QStringLiteral("NO"));
+    l_Input.m_Sensitivity.SetAsInteger(10);
+    l_Input.m_AlarmMode.SetAsInteger(1);
+    l_Input.m_PhoneNumber.Clear();
+    l_Input.m_CallLength.SetAsInteger(10);
+    l_Input.m_Email.Clear();
+    l_Input.m_Message.Clear();
   }
-  l_Int("SMS_FORWARD_LIMIT", 50);
-  l_Int("SMS_LIMIT", 50);
-  l_Text("DATE_FORMAT", QStringLiteral("YYYY.MM.DD. hh:mm:ss"));
-  l_Text("FIRST_WEEKDAY", QStringLiteral("mon"));
-  l_Int("TEST_SMS_PERIOD", 30);
-  l_Text("TEST_SMS_TIME", QStringLiteral("12:00"));
-  l_Int("CALL_BACK_TIME", 0);
-  l_Int("CLOSE_INCOMING_CALL_DELAY", 10);
-  l_Empty("OVR_TYPE");
-  l_Empty("OVR_BEGIN");
-  l_Empty("OVR_END");
-  l_Text("VN20PERIOD_BEGIN", QStringLiteral("00:00"));
-  l_Text("VN20PERIOD_END", QStringLiteral("23:59"));
-  l_Int("TEST_SMS_ENABLED", 0);
-  l_Empty("APN_ADDRESS");
-  l_Empty("APN_USER");
-  l_Empty("APN_PASSWORD");
-  l_Empty("REPORT_EMAIL_ADDRESSES");
-  l_Empty("REPORT_SUBJECT");
-  l_Int("REPORT_TYPES", 0);
-  l_Int("REPORT_PERIOD", 0);
-  l_Text("REPORT_DAY", QStringLiteral("mon"));
-  l_Text("REPORT_TIME", QStringLiteral("00:00"));
-  l_Int("SMTP_MODE", 0);
-  l_Empty("SMTP_USER");
-  l_Empty("SMTP_PASSWORD");
-  l_Text("GSM_MODE", QStringLiteral("GSM"));
-  l_Empty("CAM1");
-  l_Text("CAM1_TYPE", QStringLiteral("S"));
-  l_Empty("CAM2");
-  l_Text("CAM2_TYPE", QStringLiteral("S"));
-  l_Text("SERVER1", LoadSettingValue(QStringLiteral("Connection"), QStringLiteral("Address"), QString()));
-  l_Int("SERVER1_PORT", 0);
+  l_Fields.SMS_FORWARD_LIMIT.SetAsInteger(50);
+  l_Fields.SMS_LIMIT.SetAsInteger(50);
+  l_Fields.DATE_FORMAT.SetAsString(QStringLiteral("YYYY.MM.DD. hh:mm:ss"));
+  l_Fields.FIRST_WEEKDAY.SetAsString(QStringLiteral("mon"));
+  l_Fields.TEST_SMS_PERIOD.SetAsInteger(30);
+  l_Fields.TEST_SMS_TIME.SetAsString(QStringLiteral("12:00"));
+  l_Fields.CALL_BACK_TIME.SetAsInteger(0);
+  l_Fields.CLOSE_INCOMING_CALL_DELAY.SetAsInteger(10);
+  l_Fields.OVR_TYPE.Clear();
+  l_Fields.OVR_BEGIN.Clear();
+  l_Fields.OVR_END.Clear();
+  l_Fields.VN20PERIOD_BEGIN.SetAsString(QStringLiteral("00:00"));
+  l_Fields.VN20PERIOD_END.SetAsString(QStringLiteral("23:59"));
+  l_Fields.TEST_SMS_ENABLED.SetAsInteger(0);
+  l_Fields.APN_ADDRESS.Clear();
+  l_Fields.APN_USER.Clear();
+  l_Fields.APN_PASSWORD.Clear();
+  l_Fields.REPORT_EMAIL_ADDRESSES.Clear();
+  l_Fields.REPORT_SUBJECT.Clear();
+  l_Fields.REPORT_TYPES.SetAsInteger(0);
+  l_Fields.REPORT_PERIOD.SetAsInteger(0);
+  l_Fields.REPORT_DAY.SetAsString(QStringLiteral("mon"));
+  l_Fields.REPORT_TIME.SetAsString(QStringLiteral("00:00"));
+  l_Fields.SMTP_MODE.SetAsInteger(0);
+  l_Fields.SMTP_USER.Clear();
+  l_Fields.SMTP_PASSWORD.Clear();
+  l_Fields.GSM_MODE.SetAsString(QStringLiteral("GSM"));
+  l_Fields.CAM1.Clear();
+  l_Fields.CAM1_TYPE.SetAsString(QStringLiteral("S"));
+  l_Fields.CAM2.Clear();
+  l_Fields.CAM2_TYPE.SetAsString(QStringLiteral("S"));
+  l_Fields.SERVER1.SetAsString(LoadSettingValue(QStringLiteral("Connection"), QStringLiteral("Address"), QString()));
+  l_Fields.SERVER1_PORT.SetAsInteger(0);
   bool l_IsNumber = false;
   const int l_Port =
       LoadSettingValue(QStringLiteral("Connection"), QStringLiteral("Port"), QString()).toInt(&l_IsNumber);
-  if (l_IsNumber) l_Int("SERVER1_PORT", l_Port);
-  l_Empty("SERVER2");
-  l_Int("SERVER2_PORT", 0);
-  l_Int("TIME_ZONE", 20);
-  l_Text("PUSH_LANGUAGE", QStringLiteral("HU"));
-  l_Text("PUSH_LANGUAGES", QStringLiteral("HU,EN"));
-  l_Int("LEVEL", Field(mdSettings, "DEFAULT_LEVEL").AsInteger());
+  if (l_IsNumber) l_Fields.SERVER1_PORT.SetAsInteger(l_Port);
+  l_Fields.SERVER2.Clear();
+  l_Fields.SERVER2_PORT.SetAsInteger(0);
+  l_Fields.TIME_ZONE.SetAsInteger(20);
+  l_Fields.PUSH_LANGUAGE.SetAsString(QStringLiteral("HU"));
+  l_Fields.PUSH_LANGUAGES.SetAsString(QStringLiteral("HU,EN"));
+  l_Fields.LEVEL.SetAsInteger(Settings.DEFAULT_LEVEL.AsInteger());
   l_Table.Post();
   l_Table.EnableControls();
 }
@@ -177,9 +182,9 @@ void TdmMain::InitDeviceStatus() {
   mdDeviceStatus.Post();
 }
 
-void TdmMain::mdDeviceStatusNewRecord(TMemTable& _DataSet) {
-  for (const char* l_Polarity : {"IN1S", "IN2S", "IN3S", "IN4S"})
-    Field(_DataSet, l_Polarity).SetAsString(QStringLiteral("NC"));
+void TdmMain::mdDeviceStatusNewRecord(TMemTable&) {
+  for (TMemField l_Polarity : {DeviceStatus.IN1S, DeviceStatus.IN2S, DeviceStatus.IN3S, DeviceStatus.IN4S})
+    l_Polarity.SetAsString(QStringLiteral("NC"));
 }
 
 void TdmMain::mdDeviceSettingsPUSH_LANGUAGESChange(TMemField) { InitPushLanguages(); }

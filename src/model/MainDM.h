@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/CommonTypes.h"
+#include "model/MainDMFields.h"
 #include "model/MemTable.h"
 
 class TLogger;
@@ -36,9 +37,10 @@ struct TReportDataSource {
 // operations on them. One instance lives for the whole run (dmMain()); everything here
 // belongs to the user-interface thread.
 //
-// The operations are spread over several files by subject: tables and their fields in
-// MainDMTables.cpp, start-up and reset in MainDM.cpp, the lookups in Lookups.cpp, the
-// localisation rows in Localization.cpp, the program settings in MainDMSettings.cpp.
+// The operations are spread over several files by subject: the field lists in
+// MainDMFields.h, the tables built from them in MainDMTables.cpp, start-up and reset in
+// MainDM.cpp, the lookups in Lookups.cpp, the localisation rows in Localization.cpp, the
+// program settings in MainDMSettings.cpp.
 class TdmMain {
 public:
   TdmMain();
@@ -85,6 +87,43 @@ public:
   TMemTable mdTimeZones{QStringLiteral("mdTimeZones")};
   TMemTable mdLocalizationGroups{QStringLiteral("mdLocalizationGroups")};
   TMemTable mdPushLanguages{QStringLiteral("mdPushLanguages")};
+
+  // ---- The fields of each table, by name (MainDMFields.h): Settings.CONNECTED is the
+  // CONNECTED field of mdSettings. Bound when the tables are defined.
+  TUserFields User;
+  TAppidsFields Appids;
+  TShemasFields Shemas;
+  TGlobalShemasFields GlobalShemas;
+  TEventLogFields EventLog;
+  TLocalizationFields Localization;
+  TDeviceSettingsFields DeviceSettings;
+  TDeviceStatusFields DeviceStatus;
+  TSettingsFields Settings;
+  TSystemLogFields SystemLog;
+  TAttachParametersFields AttachParameters;
+  TSimIdentifiersFields SimIdentifiers;
+  TEmailAddressesFields EmailAddresses;
+  TPrintHolidaysFields PrintHolidays;
+  TMoreHelpFilesFields MoreHelpFiles;
+  TLanguagesFields Languages;
+  TControlModesFields ControlModes;
+  TWeekDaysFields WeekDays;
+  TStartDayFields StartDay;
+  TUserRoleFields UserRole;
+  TOVRTypesFields OVRTypes;
+  TGlobalOVRTypesFields GlobalOVRTypes;
+  TEventTypeFields EventType;
+  TConnectionFields Connection;
+  TDateFormatFields DateFormat;
+  TAlarmModesFields AlarmModes;
+  TSmtpModesFields SmtpModes;
+  TReportTypesFields ReportTypes;
+  TReportPeriodFields ReportPeriod;
+  TGsmModeFields GsmMode;
+  TCamModeFields CamMode;
+  TTimeZonesFields TimeZones;
+  TLocalizationGroupsFields LocalizationGroups;
+  TPushLanguagesFields PushLanguages;
 
   // Every table, in declaration order; TableByName is null for an unknown name.
   std::vector<TMemTable*> Tables();
@@ -207,6 +246,7 @@ public:
 
 private:
   void DefineTables();
+  void BindFields();
   void AttachHandlers();
   void InstallLinkHooks();
   void RemoveLinkHooks();

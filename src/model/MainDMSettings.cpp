@@ -77,12 +77,12 @@ void SetLocked(TMemField _Field, const QByteArray& _Value) {
 
 // Sets the other field of the identifier/label pair from the book, or clears it when the
 // book has no such row.
-void PairConnectionDevice(TMemTable& _Settings, TMemTable& _Book, bool _ByIdentifier) {
-  const QString l_Key = _ByIdentifier ? QStringLiteral("ID") : QStringLiteral("LABEL");
-  const QString l_Other = _ByIdentifier ? QStringLiteral("LABEL") : QStringLiteral("ID");
-  TMemField l_Source = _Settings.FieldByName(_ByIdentifier ? "CONNECTION_DEVICE" : "CONNECTION_DEVICE_NAME");
-  TMemField l_Target = _Settings.FieldByName(_ByIdentifier ? "CONNECTION_DEVICE_NAME" : "CONNECTION_DEVICE");
-  const QVariant l_Found = _Book.Lookup(l_Key, {l_Source.AsString()}, l_Other);
+void PairConnectionDevice(const TSettingsFields& _Settings, const TSimIdentifiersFields& _Book, bool _ByIdentifier) {
+  const QString l_Key = _ByIdentifier ? _Book.ID.Name() : _Book.LABEL.Name();
+  const QString l_Other = _ByIdentifier ? _Book.LABEL.Name() : _Book.ID.Name();
+  TMemField l_Source = _ByIdentifier ? _Settings.CONNECTION_DEVICE : _Settings.CONNECTION_DEVICE_NAME;
+  TMemField l_Target = _ByIdentifier ? _Settings.CONNECTION_DEVICE_NAME : _Settings.CONNECTION_DEVICE;
+  const QVariant l_Found = _Book.ID.Table()->Lookup(l_Key, {l_Source.AsString()}, l_Other);
   if (l_Found.isValid()) l_Target.SetAsString(l_Found.toString());
   else l_Target.Clear();
 }
@@ -157,8 +157,8 @@ void TdmMain::InitSettings() {
       QString l_Name = l_File.Text(QStringLiteral("Languages"), QString::number(l_LocaleId), QString());
       if (l_Name.isEmpty()) l_Name = LanguageDisplayName(l_Localization, l_LocaleId);
       mdLanguages.Append();
-      mdLanguages.FieldByName("LOCALE_ID").SetAsInteger(l_LocaleId);
-      mdLanguages.FieldByName("NAME").SetAsString(l_Name);
+      Languages.LOCALE_ID.SetAsInteger(l_LocaleId);
+      Languages.NAME.SetAsString(l_Name);
       mdLanguages.Post();
     }
     mdLanguages.First();
@@ -166,47 +166,46 @@ void TdmMain::InitSettings() {
 
     const QString l_UI = QStringLiteral("UI");
     const QString l_Connection = QStringLiteral("Connection");
-    const auto l_Field = [this](const char* _Name) { return mdSettings.FieldByName(QString::fromLatin1(_Name)); };
     // The order matters: the change handlers of these fields write back and start
     // the system-log file.
-    l_Field("CONNECTED").SetAsBoolean(false);
-    l_Field("SKIN").SetAsString(l_File.Text(l_UI, QStringLiteral("Skin"), QStringLiteral("VS2010")));
-    l_Field("LOCALE_ID").SetAsInteger(l_File.Integer(l_UI, QStringLiteral("Language"), TTranslation::DefaultLanguage));
-    l_Field("DEBUG_MODE").SetAsInteger(l_File.Integer(QStringLiteral("Debug"), QStringLiteral("DebugMode"), 0));
-    l_Field("ADVANCED_PRINT_OPTIONS").SetAsInteger(l_File.Integer(l_UI, QStringLiteral("AdvancedPrintOptions"), 0));
-    l_Field("BACKUP_WORK_DIRECTORY").SetAsString(l_File.Text(QStringLiteral("Backup"), QStringLiteral("Path"), QString()));
-    l_Field("ADVANCED_GRID_FILTERS").SetAsBoolean(l_File.Flag(l_UI, QStringLiteral("AdvancedGridFilters")));
-    TMemField l_Version = l_Field("PROGRAM_VERSION");
+    Settings.CONNECTED.SetAsBoolean(false);
+    Settings.SKIN.SetAsString(l_File.Text(l_UI, QStringLiteral("Skin"), QStringLiteral("VS2010")));
+    Settings.LOCALE_ID.SetAsInteger(l_File.Integer(l_UI, QStringLiteral("Language"), TTranslation::DefaultLanguage));
+    Settings.DEBUG_MODE.SetAsInteger(l_File.Integer(QStringLiteral("Debug"), QStringLiteral("DebugMode"), 0));
+    Settings.ADVANCED_PRINT_OPTIONS.SetAsInteger(l_File.Integer(l_UI, QStringLiteral("AdvancedPrintOptions"), 0));
+    Settings.BACKUP_WORK_DIRECTORY.SetAsString(l_File.Text(QStringLiteral("Backup"), QStringLiteral("Path"), QString()));
+    Settings.ADVANCED_GRID_FILTERS.SetAsBoolean(l_File.Flag(l_UI, QStringLiteral("AdvancedGridFilters")));
+    TMemField l_Version = Settings.PROGRAM_VERSION;
     l_Version.SetReadOnly(false);
     l_Version.SetAsString(TextBuffer().Text(QStringLiteral("pnlProgramVersion")) + QStringLiteral(": ") + GetVersion());
     l_Version.SetReadOnly(true);
-    l_Field("LEVEL_SET").SetAsBoolean(false);
-    l_Field("MULTILANGUAGE").SetAsBoolean(l_File.Flag(l_UI, QStringLiteral("MultiLanguage")));
-    l_Field("CONNECTION_MODE").SetAsInteger(0);
-    l_Field("CONNECTION_IP").SetAsString(l_File.Text(l_Connection, QStringLiteral("Address"), QString()));
-    l_Field("CONNECTION_PORT").SetAsInteger(l_File.Integer(l_Connection, QStringLiteral("Port"), c_DefaultPort));
-    l_Field("CONNECTION_DEVICE").SetAsString(l_File.Text(l_Connection, QStringLiteral("Device"), QString()));
-    l_Field("LOG_SYSTEM_EVENT").SetAsBoolean(l_File.Flag(QStringLiteral("Logging"), QStringLiteral("LogSystemEvents")));
+    Settings.LEVEL_SET.SetAsBoolean(false);
+    Settings.MULTILANGUAGE.SetAsBoolean(l_File.Flag(l_UI, QStringLiteral("MultiLanguage")));
+    Settings.CONNECTION_MODE.SetAsInteger(0);
+    Settings.CONNECTION_IP.SetAsString(l_File.Text(l_Connection, QStringLiteral("Address"), QString()));
+    Settings.CONNECTION_PORT.SetAsInteger(l_File.Integer(l_Connection, QStringLiteral("Port"), c_DefaultPort));
+    Settings.CONNECTION_DEVICE.SetAsString(l_File.Text(l_Connection, QStringLiteral("Device"), QString()));
+    Settings.LOG_SYSTEM_EVENT.SetAsBoolean(l_File.Flag(QStringLiteral("Logging"), QStringLiteral("LogSystemEvents")));
     const bool l_CanHideHelp = l_File.Flag(l_UI, QStringLiteral("CanHideLeftPanel"));
-    l_Field("CAN_HIDE_HELP").SetAsBoolean(l_CanHideHelp);
-    l_Field("CAN_WRITE_DEVICE_SETTINGS").SetAsBoolean(false);
-    l_Field("HIDE_HELP").SetAsBoolean(l_CanHideHelp && l_File.Flag(l_UI, QStringLiteral("HideLeftPanel")));
-    l_Field("OLD_IS_CONNECTED").SetAsBoolean(false);
+    Settings.CAN_HIDE_HELP.SetAsBoolean(l_CanHideHelp);
+    Settings.CAN_WRITE_DEVICE_SETTINGS.SetAsBoolean(false);
+    Settings.HIDE_HELP.SetAsBoolean(l_CanHideHelp && l_File.Flag(l_UI, QStringLiteral("HideLeftPanel")));
+    Settings.OLD_IS_CONNECTED.SetAsBoolean(false);
 
-    if (m_WindowHooks.SetHelpSplitterVisible) m_WindowHooks.SetHelpSplitterVisible(l_Field("CAN_HIDE_HELP").AsBoolean());
-    if (m_WindowHooks.SetLeftHelpPanelVisible) m_WindowHooks.SetLeftHelpPanelVisible(!l_Field("HIDE_HELP").AsBoolean());
+    if (m_WindowHooks.SetHelpSplitterVisible) m_WindowHooks.SetHelpSplitterVisible(Settings.CAN_HIDE_HELP.AsBoolean());
+    if (m_WindowHooks.SetLeftHelpPanelVisible) m_WindowHooks.SetLeftHelpPanelVisible(!Settings.HIDE_HELP.AsBoolean());
 
     const int l_Level = l_File.Text(l_UI, QStringLiteral("Level"), c_SmallModuleLevel) == c_SmallModuleLevel ? 0 : 1;
-    l_Field("LEVEL").SetAsInteger(l_Level);
-    l_Field("DEFAULT_LEVEL").SetAsInteger(l_Level);
+    Settings.LEVEL.SetAsInteger(l_Level);
+    Settings.DEFAULT_LEVEL.SetAsInteger(l_Level);
 
     if (l_File.ReadError().isEmpty()) ApplyLogSwitches(l_File);
 
-    if (m_WindowHooks.Caption) l_Field("PROGRAM_NAME").SetAsString(m_WindowHooks.Caption());
+    if (m_WindowHooks.Caption) Settings.PROGRAM_NAME.SetAsString(m_WindowHooks.Caption());
     const QString l_LogoFile = TProgramPaths::ResourceFile(QStringLiteral("Logos/Report.png"));
     QByteArray l_Logo;
     if (QFileInfo::exists(l_LogoFile) && ReadRegularFile(l_LogoFile, c_MaxLogoSize, l_Logo))
-      l_Field("LOGO_REPORT").SetAsBytes(l_Logo);
+      Settings.LOGO_REPORT.SetAsBytes(l_Logo);
 
     LoadSecuritySettings(l_File);
     m_LoadingSettings = false;
@@ -250,18 +249,18 @@ void TdmMain::mdSettingsBACKUP_WORK_DIRECTORYChange(TMemField _Sender) {
 void TdmMain::mdSettingsCONNECTION_DEVICEChange(TMemField) {
   if (m_OnConnectionDeviceChange) return;
   m_OnConnectionDeviceChange = true;
-  PairConnectionDevice(mdSettings, mdSimIdentifiers, true);
+  PairConnectionDevice(Settings, SimIdentifiers, true);
   SaveSettingValue(QStringLiteral("Connection"), QStringLiteral("Device"),
-                   mdSettings.FieldByName("CONNECTION_DEVICE").AsString());
+                   Settings.CONNECTION_DEVICE.AsString());
   m_OnConnectionDeviceChange = false;
 }
 
 void TdmMain::mdSettingsCONNECTION_DEVICE_NAMEChange(TMemField) {
   if (m_OnConnectionDeviceChange) return;
   m_OnConnectionDeviceChange = true;
-  PairConnectionDevice(mdSettings, mdSimIdentifiers, false);
+  PairConnectionDevice(Settings, SimIdentifiers, false);
   SaveSettingValue(QStringLiteral("Connection"), QStringLiteral("Device"),
-                   mdSettings.FieldByName("CONNECTION_DEVICE").AsString());
+                   Settings.CONNECTION_DEVICE.AsString());
   m_OnConnectionDeviceChange = false;
 }
 
@@ -289,8 +288,8 @@ void TdmMain::SaveSimIdentifiers() {
 
 void TdmMain::AppendNewSimIdentifier(const QString& _SimIdentifier) {
   if (!mdSimIdentifiers.Append()) return;
-  mdSimIdentifiers.FieldByName("ID").SetAsString(_SimIdentifier);
-  mdSimIdentifiers.FieldByName("LABEL").SetAsString(_SimIdentifier);
+  SimIdentifiers.ID.SetAsString(_SimIdentifier);
+  SimIdentifiers.LABEL.SetAsString(_SimIdentifier);
   mdSimIdentifiers.Post();
 }
 
@@ -304,9 +303,10 @@ void TdmMain::InitEmailAddresses() {
   mdEmailAddresses.DisableControls();
   if (mdEmailAddresses.Active()) mdEmailAddresses.EmptyTable();
   else mdEmailAddresses.Open();
-  for (const char* l_Name :
-       {"IN1_EMAIL", "IN2_EMAIL", "IN3_EMAIL", "IN4_EMAIL", "REPORT_EMAIL_ADDRESSES", "TEST_SMS_EMAIL_ADDRESS"}) {
-    const QString l_Value = mdDeviceSettings.FieldByName(QString::fromLatin1(l_Name)).AsString();
+  for (TMemField l_Field : {DeviceSettings.IN1_EMAIL, DeviceSettings.IN2_EMAIL, DeviceSettings.IN3_EMAIL,
+                            DeviceSettings.IN4_EMAIL, DeviceSettings.REPORT_EMAIL_ADDRESSES,
+                            DeviceSettings.TEST_SMS_EMAIL_ADDRESS}) {
+    const QString l_Value = l_Field.AsString();
     if (!l_Value.isEmpty()) AddEmailAddress(l_Value);
   }
   mdEmailAddresses.EnableControls();
@@ -318,13 +318,13 @@ void TdmMain::AddEmailAddress(const QString& _Text) {
   if (_Text.contains(QLatin1Char(','))) l_Parts = _Text.split(QLatin1Char(','));
   else if (_Text.contains(QLatin1Char(';'))) l_Parts = _Text.split(QLatin1Char(';'));
   else l_Parts = {_Text};
-  TMemField l_Address = mdEmailAddresses.FieldByName("ADDRESS");
+  TMemField l_Address = EmailAddresses.ADDRESS;
   for (const QString& l_Part : l_Parts) {
     // An empty part (",," or a trailing separator) is no address to offer.
     if (l_Part.isEmpty()) continue;
     // Compared as it would be stored, so that an over-long address is not added twice.
     const QString l_Stored = l_Part.left(l_Address.Size());
-    if (mdEmailAddresses.Lookup(QStringLiteral("ADDRESS"), {l_Stored}, QStringLiteral("ADDRESS")).isValid()) continue;
+    if (mdEmailAddresses.Lookup(l_Address.Name(), {l_Stored}, l_Address.Name()).isValid()) continue;
     mdEmailAddresses.Append();
     l_Address.SetAsString(l_Part);
     mdEmailAddresses.Post();
@@ -335,11 +335,11 @@ void TdmMain::AddEmailAddress(const QString& _Text) {
 
 void TdmMain::SetLevel() {
   if (mdSettings.State() == tsBrowse) mdSettings.Edit();
-  TMemField l_Level = mdSettings.FieldByName("LEVEL");
-  if (mdSettings.FieldByName("CONNECTED").AsBoolean())
-    l_Level.SetAsInteger(mdDeviceSettings.FieldByName("LEVEL").AsInteger() == c_LargeModuleUsers ? 1 : 0);
+  TMemField l_Level = Settings.LEVEL;
+  if (Settings.CONNECTED.AsBoolean())
+    l_Level.SetAsInteger(DeviceSettings.LEVEL.AsInteger() == c_LargeModuleUsers ? 1 : 0);
   else
-    l_Level.SetAsInteger(mdSettings.FieldByName("DEFAULT_LEVEL").AsInteger());
+    l_Level.SetAsInteger(Settings.DEFAULT_LEVEL.AsInteger());
 }
 
 void TdmMain::LoadHelp(const QString& _Id, bool _Reload) {
@@ -348,39 +348,39 @@ void TdmMain::LoadHelp(const QString& _Id, bool _Reload) {
   if (_Reload) mdMoreHelpFiles.EmptyTable();
   m_LastHelpKey = l_Key;
   // In debug mode help files are read afresh every time, so that authors see their edits.
-  if (mdSettings.Active() && mdSettings.FieldByName("DEBUG_MODE").AsInteger() == 1) mdMoreHelpFiles.EmptyTable();
+  if (mdSettings.Active() && Settings.DEBUG_MODE.AsInteger() == 1) mdMoreHelpFiles.EmptyTable();
 
   QByteArray l_Help, l_MoreHelp;
-  if (mdMoreHelpFiles.Locate(QStringLiteral("KEY"), l_Key)) {
-    l_Help = mdMoreHelpFiles.FieldByName("HELP").AsBytes();
-    l_MoreHelp = mdMoreHelpFiles.FieldByName("MORE_HELP").AsBytes();
+  if (mdMoreHelpFiles.Locate(MoreHelpFiles.KEY.Name(), l_Key)) {
+    l_Help = MoreHelpFiles.HELP.AsBytes();
+    l_MoreHelp = MoreHelpFiles.MORE_HELP.AsBytes();
   } else {
-    const QDir l_Folder(TProgramPaths::HelpFolder(mdSettings.FieldByName("LOCALE_ID").AsInteger()));
+    const QDir l_Folder(TProgramPaths::HelpFolder(Settings.LOCALE_ID.AsInteger()));
     l_Help = ReadHelpFile(l_Folder.filePath(l_Key + QStringLiteral(".rtf")));
     l_MoreHelp = ReadHelpFile(l_Folder.filePath(l_Key + QStringLiteral("B.rtf")));
-    TMemField l_CacheKey = mdMoreHelpFiles.FieldByName("KEY");
+    TMemField l_CacheKey = MoreHelpFiles.KEY;
     // A key the cache field would cut could later match another key's texts.
     if (l_Key.size() <= l_CacheKey.Size() && mdMoreHelpFiles.Append()) {
       l_CacheKey.SetAsString(l_Key);
-      mdMoreHelpFiles.FieldByName("HELP").SetAsBytes(l_Help);
-      mdMoreHelpFiles.FieldByName("MORE_HELP").SetAsBytes(l_MoreHelp);
+      MoreHelpFiles.HELP.SetAsBytes(l_Help);
+      MoreHelpFiles.MORE_HELP.SetAsBytes(l_MoreHelp);
       mdMoreHelpFiles.Post();
     }
   }
 
   if (!mdSettings.Active()) return;
   if (mdSettings.State() == tsBrowse) mdSettings.Edit();
-  SetLocked(mdSettings.FieldByName("HELP"), l_Help);
-  SetLocked(mdSettings.FieldByName("MORE_HELP"), l_MoreHelp);
+  SetLocked(Settings.HELP, l_Help);
+  SetLocked(Settings.MORE_HELP, l_MoreHelp);
 }
 
 void TdmMain::SetUsedReportTypes() {
   if (!mdReportTypes.Active()) return;
-  const qint64 l_Types = static_cast<quint32>(mdDeviceSettings.FieldByName("REPORT_TYPES").AsInteger());
+  const qint64 l_Types = static_cast<quint32>(DeviceSettings.REPORT_TYPES.AsInteger());
   qint64 l_Bit = 1;
   for (mdReportTypes.First(); !mdReportTypes.Eof(); mdReportTypes.Next()) {
     mdReportTypes.Edit();
-    mdReportTypes.FieldByName("USED").SetAsBoolean((l_Types & l_Bit) != 0);
+    ReportTypes.USED.SetAsBoolean((l_Types & l_Bit) != 0);
     mdReportTypes.Post();
     l_Bit <<= 1;
   }
@@ -391,7 +391,7 @@ void TdmMain::SetAttachParametersMessage(const QString& _Message) {
   if (!mdAttachParameters.Active()) mdAttachParameters.Open();
   // On an empty table Edit appends the one row.
   if (mdAttachParameters.State() == tsBrowse) mdAttachParameters.Edit();
-  mdAttachParameters.FieldByName("MESSAGE").SetAsString(_Message);
+  AttachParameters.MESSAGE.SetAsString(_Message);
   mdAttachParameters.Post();
 }
 

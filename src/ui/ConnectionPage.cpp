@@ -91,10 +91,10 @@ void TConnectionPage::BuildModeGroup(QWidget* _Sheet) {
   connect(m_cmbSimIdentifier, &QComboBox::activated, this, [this] { SimIdentifierCommitted(); });
   connect(m_cmbSimIdentifier->lineEdit(), &QLineEdit::editingFinished, this, [this] { SimIdentifierCommitted(); });
   connect(m_edtServer, &QLineEdit::editingFinished, this, [this] {
-    if (!m_Showing) m_Main.WriteSetting("CONNECTION_IP", m_edtServer->text().trimmed());
+    if (!m_Showing) m_Main.WriteSetting(&TSettingsFields::CONNECTION_IP, m_edtServer->text().trimmed());
   });
   connect(m_edtPort, &QSpinBox::valueChanged, this, [this](int _Value) {
-    if (!m_Showing) m_Main.WriteSetting("CONNECTION_PORT", _Value);
+    if (!m_Showing) m_Main.WriteSetting(&TSettingsFields::CONNECTION_PORT, _Value);
   });
 }
 
@@ -109,10 +109,10 @@ void TConnectionPage::SetConnectionParametersEnableds() {
   TdmMain* l_DataModule = m_Main.DataModule();
   if (l_DataModule == nullptr || !l_DataModule->mdSettings.Active()) return;
   const bool l_Internet = InternetSelected();
-  m_Main.WriteSetting("CONNECTION_MODE", l_Internet ? 2 : 1);
+  m_Main.WriteSetting(&TSettingsFields::CONNECTION_MODE, l_Internet ? 2 : 1);
   m_pnlInternet->setEnabled(l_Internet);
   m_pnlButtons->setEnabled(l_Internet);
-  const bool l_Connected = l_DataModule->mdSettings.FieldByName(QStringLiteral("CONNECTED")).AsBoolean();
+  const bool l_Connected = l_DataModule->Settings.CONNECTED.AsBoolean();
   m_btnConnect->setEnabled(!l_Connected);
   m_btnDisconnect->setEnabled(l_Connected);
   // While an Internet connection stands the mode cannot be switched.
@@ -128,7 +128,7 @@ void TConnectionPage::FillSimIdentifiers() {
   QStringList l_Labels;
   if (l_Book.Active()) {
     const TMemBookmark l_Place = l_Book.GetBookmark();
-    for (l_Book.First(); !l_Book.Eof(); l_Book.Next()) l_Labels << l_Book.FieldByName(QStringLiteral("LABEL")).AsString();
+    for (l_Book.First(); !l_Book.Eof(); l_Book.Next()) l_Labels << l_DataModule->SimIdentifiers.LABEL.AsString();
     l_Book.GotoBookmark(l_Place);
   }
   const QString l_Current = m_cmbSimIdentifier->currentText();
@@ -141,16 +141,16 @@ void TConnectionPage::ShowSettings() {
   TdmMain* l_DataModule = m_Main.DataModule();
   if (l_DataModule == nullptr || !l_DataModule->mdSettings.Active() || m_Showing) return;
   m_Showing = true;
-  TMemTable& l_Settings = l_DataModule->mdSettings;
+  const TSettingsFields& l_Settings = l_DataModule->Settings;
   if (m_cmbSimIdentifier->count() != l_DataModule->mdSimIdentifiers.RecordCount()) FillSimIdentifiers();
   // An identifier the book lacks shows as itself; connecting takes it into the book.
-  QString l_Name = l_Settings.FieldByName(QStringLiteral("CONNECTION_DEVICE_NAME")).AsString();
-  if (l_Name.isEmpty()) l_Name = l_Settings.FieldByName(QStringLiteral("CONNECTION_DEVICE")).AsString();
+  QString l_Name = l_Settings.CONNECTION_DEVICE_NAME.AsString();
+  if (l_Name.isEmpty()) l_Name = l_Settings.CONNECTION_DEVICE.AsString();
   if (!m_cmbSimIdentifier->lineEdit()->hasFocus() && m_cmbSimIdentifier->currentText() != l_Name)
     m_cmbSimIdentifier->setEditText(l_Name);
-  const QString l_Address = l_Settings.FieldByName(QStringLiteral("CONNECTION_IP")).AsString();
+  const QString l_Address = l_Settings.CONNECTION_IP.AsString();
   if (!m_edtServer->hasFocus() && m_edtServer->text() != l_Address) m_edtServer->setText(l_Address);
-  const int l_Port = l_Settings.FieldByName(QStringLiteral("CONNECTION_PORT")).AsInteger();
+  const int l_Port = l_Settings.CONNECTION_PORT.AsInteger();
   if (m_edtPort->value() != l_Port) m_edtPort->setValue(l_Port);
   m_Showing = false;
 }
@@ -165,7 +165,7 @@ void TConnectionPage::SimIdentifierCommitted() {
     l_DataModule->AppendNewSimIdentifier(l_Text);
     FillSimIdentifiers();
   }
-  m_Main.WriteSetting("CONNECTION_DEVICE_NAME", l_Text);
+  m_Main.WriteSetting(&TSettingsFields::CONNECTION_DEVICE_NAME, l_Text);
 }
 
 void TConnectionPage::EndCommand() {
@@ -178,9 +178,9 @@ void TConnectionPage::btnConnectClick() {
   if (l_DataModule == nullptr || !InternetSelected()) return;
   // Values still being typed count.
   SimIdentifierCommitted();
-  m_Main.WriteSetting("CONNECTION_IP", m_edtServer->text().trimmed());
+  m_Main.WriteSetting(&TSettingsFields::CONNECTION_IP, m_edtServer->text().trimmed());
   m_edtPort->interpretText();
-  m_Main.WriteSetting("LEVEL_SET", false);
+  m_Main.WriteSetting(&TSettingsFields::LEVEL_SET, false);
   m_Main.SetMode(mDisabled, false);
   m_btnConnect->setEnabled(false);
   l_DataModule->ResetDatasets(true);
@@ -189,8 +189,8 @@ void TConnectionPage::btnConnectClick() {
     EndCommand();
     return;
   }
-  TMemTable& l_Settings = l_DataModule->mdSettings;
-  const int l_Port = l_Settings.FieldByName(QStringLiteral("CONNECTION_PORT")).AsInteger();
+  const TSettingsFields& l_Settings = l_DataModule->Settings;
+  const int l_Port = l_Settings.CONNECTION_PORT.AsInteger();
   if (l_Port < 0 || l_Port > MaxPort) {
     ShowError(&m_Main, RangeErrorText);
     EndCommand();
@@ -200,9 +200,9 @@ void TConnectionPage::btnConnectClick() {
     EndCommand();
     return;
   }
-  g_TCPConnectionManager->Open(l_Settings.FieldByName(QStringLiteral("CONNECTION_IP")).AsString(),
+  g_TCPConnectionManager->Open(l_Settings.CONNECTION_IP.AsString(),
                                static_cast<quint16>(l_Port), l_Credential,
-                               l_Settings.FieldByName(QStringLiteral("CONNECTION_DEVICE")).AsString());
+                               l_Settings.CONNECTION_DEVICE.AsString());
 }
 
 void TConnectionPage::btnDisconnectClick() {

@@ -87,7 +87,7 @@ void TfrmMain::DoAfterCreated() {
   FillLanguageSelector();
   ShowSettings();
   const bool l_MultiLanguage =
-      m_DataModule != nullptr && m_DataModule->mdSettings.FieldByName(QStringLiteral("MULTILANGUAGE")).AsBoolean();
+      m_DataModule != nullptr && m_DataModule->Settings.MULTILANGUAGE.AsBoolean();
   m_lblLanguage->setVisible(l_MultiLanguage);
   m_cmbLanguage->setVisible(l_MultiLanguage);
   Localize();
@@ -106,7 +106,7 @@ void TfrmMain::DoAfterShow() {
   m_WindowVisible = true;
   SetConnectionStateIcon(siUSBGrey);
   const bool l_Internet = m_DataModule != nullptr &&
-                          m_DataModule->mdSettings.FieldByName(QStringLiteral("CONNECTION_MODE")).AsInteger() == 2;
+                          m_DataModule->Settings.CONNECTION_MODE.AsInteger() == 2;
   LoadHelp(ConnectionHelpId(l_Internet));
   UnLockForm(LockStartup);
   // The window may have been sized before it counted as loaded.
@@ -130,11 +130,11 @@ void TfrmMain::UnLockForm(quint8 _Token) {
 }
 
 void TfrmMain::Localize() {
-  if (m_DataModule == nullptr || !m_DataModule->mdSettings.FieldByName(QStringLiteral("MULTILANGUAGE")).AsBoolean())
+  if (m_DataModule == nullptr || !m_DataModule->Settings.MULTILANGUAGE.AsBoolean())
     return;
   const int l_LocaleId = m_cmbLanguage->currentIndex() >= 0
                              ? m_cmbLanguage->currentData().toInt()
-                             : m_DataModule->mdSettings.FieldByName(QStringLiteral("LOCALE_ID")).AsInteger();
+                             : m_DataModule->Settings.LOCALE_ID.AsInteger();
   if (!TTranslation::IsValidLanguage(l_LocaleId)) {
     Log(ltError, QStringLiteral("Localize # Failed"), QStringLiteral("Invalid language id %1").arg(l_LocaleId));
     return;
@@ -162,7 +162,7 @@ void TfrmMain::SetMode(TMMode _Mode, bool _AsBase) {
   const QString l_Sender = QStringLiteral("Main. (SetMode)");
   Log(ltDebug, l_Sender, QStringLiteral("-> ") + QString::fromLatin1(ModeName(_Mode)));
   const bool l_Limited = m_DataModule != nullptr && _Mode == mFullAccess &&
-                         m_DataModule->mdSettings.FieldByName(QStringLiteral("AUTHENTICATION_LEVEL")).AsInteger() == 1;
+                         m_DataModule->Settings.AUTHENTICATION_LEVEL.AsInteger() == 1;
   TMMode l_Effective = l_Limited ? mLimited : _Mode;
   if (_AsBase) m_BaseMode = _Mode;
   m_ConnectionPage->SetConnectionParametersEnableds();
@@ -181,7 +181,7 @@ void TfrmMain::SetMode(TMMode _Mode, bool _AsBase) {
       m_pgcMain->setCurrentIndex(mpConnection);
   }
   const bool l_Connected =
-      m_DataModule != nullptr && m_DataModule->mdSettings.FieldByName(QStringLiteral("CONNECTED")).AsBoolean();
+      m_DataModule != nullptr && m_DataModule->Settings.CONNECTED.AsBoolean();
   SetOfflineMode(!l_Connected);
   Log(ltDebug, l_Sender, QStringLiteral("<-"));
 }
@@ -203,7 +203,7 @@ void TfrmMain::pgcMainTabBarClicked(int _Index) {
   if (_Index != m_pgcMain->currentIndex() && m_pgcMain->isTabEnabled(_Index)) LockForm(LockPageChange);
   if (_Index == mpConnection) {
     const bool l_Internet = m_DataModule != nullptr &&
-                            m_DataModule->mdSettings.FieldByName(QStringLiteral("CONNECTION_MODE")).AsInteger() == 2;
+                            m_DataModule->Settings.CONNECTION_MODE.AsInteger() == 2;
     LoadHelp(ConnectionHelpId(l_Internet));
     return;
   }

@@ -24,6 +24,8 @@ class TMainSettingsWatcher;
 class TConnectionPage;
 class TStatusPage;
 class TdmMain;
+class TMemField;
+struct TSettingsFields;
 
 // The main window: the left panel (logo, help of the current page, "További részletek"),
 // the handle that hides it, the ten pages with their tabs on the left, and the settings
@@ -86,7 +88,7 @@ public:
 
   // Writes one field of the settings row (kept in edit state between changes); false
   // when the data module is missing or refuses the value.
-  bool WriteSetting(const char* _Field, const QVariant& _Value);
+  bool WriteSetting(TMemField TSettingsFields::*_Field, const QVariant& _Value);
   TdmMain* DataModule() const { return m_DataModule; }
 
   // The parts tests and the status model look at.

@@ -20,8 +20,8 @@ void TfrmMain::FillLanguageSelector() {
   m_cmbLanguage->clear();
   if (m_DataModule == nullptr || !m_DataModule->mdLanguages.Active()) return;
   TMemTable& l_Languages = m_DataModule->mdLanguages;
-  const int l_Name = l_Languages.FieldIndex(QStringLiteral("NAME"));
-  const int l_Id = l_Languages.FieldIndex(QStringLiteral("LOCALE_ID"));
+  const int l_Name = m_DataModule->Languages.NAME.Index();
+  const int l_Id = m_DataModule->Languages.LOCALE_ID.Index();
   std::vector<std::pair<QString, int>> l_Rows;
   for (int l_Row = 0; l_Row < l_Languages.RecordCount(); ++l_Row)
     l_Rows.emplace_back(l_Languages.ValueAt(l_Row, l_Name).toString(), l_Languages.ValueAt(l_Row, l_Id).toInt());
@@ -30,11 +30,11 @@ void TfrmMain::FillLanguageSelector() {
   for (const auto& [l_Text, l_LocaleId] : l_Rows) m_cmbLanguage->addItem(l_Text, l_LocaleId);
 }
 
-bool TfrmMain::WriteSetting(const char* _Field, const QVariant& _Value) {
+bool TfrmMain::WriteSetting(TMemField TSettingsFields::*_Field, const QVariant& _Value) {
   if (m_DataModule == nullptr || !m_DataModule->mdSettings.Active()) return false;
   TMemTable& l_Settings = m_DataModule->mdSettings;
   if (!l_Settings.IsEditing() && !l_Settings.Edit()) return false;
-  TMemField l_Field = l_Settings.FieldByName(QString::fromLatin1(_Field));
+  TMemField l_Field = m_DataModule->Settings.*_Field;
   if (l_Field.AsVariant() == _Value) return true;
   if (!l_Field.SetAsVariant(_Value)) return false;
   // The settings row stays in edit state between changes, as the data module keeps it.
@@ -47,18 +47,18 @@ bool TfrmMain::WriteSetting(const char* _Field, const QVariant& _Value) {
 void TfrmMain::ShowSettings() {
   if (m_DataModule == nullptr || !m_DataModule->mdSettings.Active() || m_Syncing) return;
   m_Syncing = true;
-  TMemTable& l_Settings = m_DataModule->mdSettings;
+  const TSettingsFields& l_Settings = m_DataModule->Settings;
   {
     const QSignalBlocker l_Block(m_cmbLanguage);
-    m_cmbLanguage->setCurrentIndex(m_cmbLanguage->findData(l_Settings.FieldByName(QStringLiteral("LOCALE_ID")).AsInteger()));
+    m_cmbLanguage->setCurrentIndex(m_cmbLanguage->findData(l_Settings.LOCALE_ID.AsInteger()));
   }
-  const QString l_Skin = l_Settings.FieldByName(QStringLiteral("SKIN")).AsString();
+  const QString l_Skin = l_Settings.SKIN.AsString();
   {
     const QSignalBlocker l_Block(m_cmbSkin);
     m_cmbSkin->setCurrentIndex(m_cmbSkin->findText(TTheme::IsKnown(l_Skin) ? l_Skin : QString::fromLatin1(TTheme::DefaultTheme)));
   }
   TTheme::Apply(m_cmbSkin->currentText());
-  m_btnHelpHandle->setVisible(l_Settings.FieldByName(QStringLiteral("CAN_HIDE_HELP")).AsBoolean());
+  m_btnHelpHandle->setVisible(l_Settings.CAN_HIDE_HELP.AsBoolean());
   ShowHelp();
   m_ConnectionPage->ShowSettings();
   m_Syncing = false;
@@ -66,7 +66,7 @@ void TfrmMain::ShowSettings() {
 
 void TfrmMain::ShowHelp() {
   if (m_DataModule == nullptr || !m_DataModule->mdSettings.Active()) return;
-  const QByteArray l_Help = m_DataModule->mdSettings.FieldByName(QStringLiteral("HELP")).AsBytes();
+  const QByteArray l_Help = m_DataModule->Settings.HELP.AsBytes();
   if (l_Help == m_ShownHelp && !m_memHelp->document()->isEmpty()) return;
   m_ShownHelp = l_Help;
   m_memHelp->setHtml(l_Help.isEmpty() ? QString() : RtfToHtml(l_Help));
@@ -80,20 +80,20 @@ void TfrmMain::ShowVersion() {
 
 void TfrmMain::cmbLanguageChange(int _Index) {
   if (_Index < 0 || m_Syncing) return;
-  WriteSetting("LOCALE_ID", m_cmbLanguage->itemData(_Index).toInt());
+  WriteSetting(&TSettingsFields::LOCALE_ID, m_cmbLanguage->itemData(_Index).toInt());
   if (m_CanLocalize) Localize();
 }
 
 void TfrmMain::cmbSkinChange(int _Index) {
   if (_Index < 0) return;
   TTheme::Apply(m_cmbSkin->itemText(_Index));
-  if (!m_Syncing) WriteSetting("SKIN", m_cmbSkin->itemText(_Index));
+  if (!m_Syncing) WriteSetting(&TSettingsFields::SKIN, m_cmbSkin->itemText(_Index));
 }
 
 void TfrmMain::btnHelpHandleClick() {
   const bool l_Hide = m_pnlLeft->isVisible();
   m_pnlLeft->setVisible(!l_Hide);
-  WriteSetting("HIDE_HELP", l_Hide);
+  WriteSetting(&TSettingsFields::HIDE_HELP, l_Hide);
   m_edtFocusSink->setFocus();
   PlaceSettingsBox();
 }

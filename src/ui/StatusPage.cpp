@@ -11,13 +11,14 @@
 #include <QVBoxLayout>
 
 #include "link/DataTransfer.h"
+#include "model/MainDMFields.h"
 #include "model/MemTable.h"
 #include "ui/Icons.h"
 
 namespace {
 
-bool IsBarField(const QString& _Field) {
-  return _Field == QLatin1String("GSM_RF") || _Field == QLatin1String("GSM_RF_MIN");
+bool IsBarField(TMemField TDeviceStatusFields::*_Field) {
+  return _Field == &TDeviceStatusFields::GSM_RF || _Field == &TDeviceStatusFields::GSM_RF_MIN;
 }
 
 }  // namespace
@@ -44,34 +45,39 @@ TStatusPage::TStatusPage(QWidget* _Page) : QObject(_Page) {
   l_Buttons->addStretch(1);
   l_Layout->addLayout(l_Buttons);
 
+  using TFields = TDeviceStatusFields;
   auto* l_Groups = new QGridLayout();
   l_Groups->addWidget(BuildGroup(l_Sheet, "grpModule", " Modul ",
-                                 {{"DEVICE_ID", "SIM azonosító"},
-                                  {"HARDWARE_FAMILY", "Megnevezés"},
-                                  {"HARWARE_VERSION", "Hardver verzió"},
-                                  {"FIRMWARE", "Firmware verzió"}}),
+                                 {{&TFields::DEVICE_ID, "SIM azonosító"},
+                                  {&TFields::HARDWARE_FAMILY, "Megnevezés"},
+                                  {&TFields::HARWARE_VERSION, "Hardver verzió"},
+                                  {&TFields::FIRMWARE, "Firmware verzió"}}),
                       0, 0);
   l_Groups->addWidget(BuildGroup(l_Sheet, "grpNetwork", " Hálózat ",
-                                 {{"GSM_PROVIDER", "Szolgáltató"},
-                                  {"GSM_RF", "Térerő"},
-                                  {"GSM_RF_MIN", "Minimális térerő"},
-                                  {"IP", "IP cím"}}),
+                                 {{&TFields::GSM_PROVIDER, "Szolgáltató"},
+                                  {&TFields::GSM_RF, "Térerő"},
+                                  {&TFields::GSM_RF_MIN, "Minimális térerő"},
+                                  {&TFields::IP, "IP cím"}}),
                       0, 1);
   l_Groups->addWidget(BuildGroup(l_Sheet, "grpInputs", " Bemenetek ",
-                                 {{"IN1", "1. bemenet"}, {"IN2", "2. bemenet"}, {"IN3", "3. bemenet"},
-                                  {"IN4", "4. bemenet"}}),
+                                 {{&TFields::IN1, "1. bemenet"},
+                                  {&TFields::IN2, "2. bemenet"},
+                                  {&TFields::IN3, "3. bemenet"},
+                                  {&TFields::IN4, "4. bemenet"}}),
                       1, 0);
   l_Groups->addWidget(BuildGroup(l_Sheet, "grpUptime", " Üzemidő ",
-                                 {{"DEVICE_TIME", "Modul ideje"},
-                                  {"DEVICE_UPTIME", "Modul"},
-                                  {"GSM_UPTIME", "GSM"},
-                                  {"IP_UPTIME", "IP"}}),
+                                 {{&TFields::DEVICE_TIME, "Modul ideje"},
+                                  {&TFields::DEVICE_UPTIME, "Modul"},
+                                  {&TFields::GSM_UPTIME, "GSM"},
+                                  {&TFields::IP_UPTIME, "IP"}}),
                       1, 1);
   l_Groups->addWidget(
-      BuildGroup(l_Sheet, "grpVoltage", " Tápfeszültség ", {{"VOLTAGE", "Aktuális"}, {"VOLTAGE_MIN", "Minimális"}}), 2,
-      0);
+      BuildGroup(l_Sheet, "grpVoltage", " Tápfeszültség ",
+                 {{&TFields::VOLTAGE, "Aktuális"}, {&TFields::VOLTAGE_MIN, "Minimális"}}),
+      2, 0);
   l_Groups->addWidget(
-      BuildGroup(l_Sheet, "grpOutputs", " Kimenetek ", {{"OUT1", "1. kimenet"}, {"OUT2", "2. kimenet"}}), 2, 1);
+      BuildGroup(l_Sheet, "grpOutputs", " Kimenetek ", {{&TFields::OUT1, "1. kimenet"}, {&TFields::OUT2, "2. kimenet"}}),
+      2, 1);
   l_Layout->addLayout(l_Groups);
   l_Layout->addStretch(1);
 }
@@ -81,16 +87,16 @@ TStatusPage::~TStatusPage() {
 }
 
 QWidget* TStatusPage::BuildGroup(QWidget* _Parent, const char* _Name, const char* _Caption,
-                                 std::initializer_list<std::pair<const char*, const char*>> _Fields) {
+                                 std::initializer_list<std::pair<TMemField TDeviceStatusFields::*, const char*>> _Fields) {
   auto* l_Group = new QGroupBox(QString::fromUtf8(_Caption), _Parent);
   l_Group->setObjectName(QString::fromLatin1(_Name));
   auto* l_Layout = new QFormLayout(l_Group);
-  for (const auto& [l_FieldName, l_Caption] : _Fields) {
-    const QString l_Field = QString::fromLatin1(l_FieldName);
+  for (const auto& [l_Member, l_Caption] : _Fields) {
+    const QString l_Field = DeclaredFieldName(l_Member);
     auto* l_Label = new QLabel(QString::fromUtf8(l_Caption), l_Group);
     l_Label->setObjectName(QStringLiteral("lbl") + l_Field);
     QWidget* l_Editor = nullptr;
-    if (IsBarField(l_Field)) {
+    if (IsBarField(l_Member)) {
       auto* l_Bar = new QProgressBar(l_Group);
       l_Bar->setRange(SignalFloor, SignalCeiling);
       l_Bar->setFormat(QStringLiteral("%v dBm"));

@@ -9,7 +9,9 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QWidget;
+class TMemField;
 class TMemTable;
+struct TDeviceStatusFields;
 
 // The status page: the module's live status, read-only, following the status table,
 // and the "Olvasás" button that asks the module for a fresh report.
@@ -32,8 +34,9 @@ public:
 
 private:
   void TableChanged(const TMemTableChange& _Change) override;
+  // _Fields: each status field with its caption.
   QWidget* BuildGroup(QWidget* _Parent, const char* _Name, const char* _Caption,
-                      std::initializer_list<std::pair<const char*, const char*>> _Fields);
+                      std::initializer_list<std::pair<TMemField TDeviceStatusFields::*, const char*>> _Fields);
 
   TMemTable* m_Table = nullptr;
   QPushButton* m_btnReadDeviceStatus = nullptr;

@@ -199,7 +199,7 @@ TEST_F(TConnectionPageTest, TypedParametersGoToTheSettingsAndANewIdentifierIntoT
 
 TEST_F(TConnectionPageTest, StoredIdentifierOutsideTheBookShowsAsItselfAndJoinsTheBookOnConnect) {
   QTest::mouseClick(Page().InternetButton(), Qt::LeftButton);
-  ASSERT_TRUE(m_Main->WriteSetting("CONNECTION_DEVICE", c_DeviceId));
+  ASSERT_TRUE(m_Main->WriteSetting(&TSettingsFields::CONNECTION_DEVICE, c_DeviceId));
   EXPECT_EQ(Settings().FieldByName(QStringLiteral("CONNECTION_DEVICE_NAME")).AsString(), QString());
   EXPECT_EQ(Page().SimIdentifierBox()->currentText(), c_DeviceId);
   WhenReady([this] { return m_Password->isVisible(); }, [this] { m_Password->reject(); });
