@@ -170,6 +170,7 @@ void TdmMain::InitDeviceSettings() {
 }
 
 void TdmMain::InitDeviceStatus() {
+  m_LastStatusReport = QDateTime();
   mdDeviceStatus.Close();
   mdDeviceStatus.Open();
   mdDeviceStatus.Append();

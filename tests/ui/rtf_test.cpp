@@ -170,7 +170,7 @@ TEST(RtfToHtml, TextNeverBecomesMarkup) {
 // The help texts shipped with the program: every help id in both languages, each
 // readable by the converter and free of leftover control words.
 TEST(HelpTexts, EveryHelpIdExistsInBothLanguagesAndConvertsCleanly) {
-  const QDir l_Localization(QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("../../resources/Localization")));
+  const QDir l_Localization(QStringLiteral(VARNOK_RESOURCES_DIR "/Localization"));
   QStringList l_Ids = {QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3"), QStringLiteral("T4"),
                        QStringLiteral("T5"), QStringLiteral("T6"), QStringLiteral("T7"), QStringLiteral("T8-1"),
                        QStringLiteral("T8-2"), QStringLiteral("T9"), QStringLiteral("T10")};
