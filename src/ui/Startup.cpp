@@ -18,7 +18,6 @@
 #include "ui/Dialogs.h"
 #include "ui/Icons.h"
 #include "ui/Main.h"
-#include "ui/MessageDlg.h"
 #include "ui/Theme.h"
 #include "ui/WidgetUserInterface.h"
 
@@ -72,7 +71,6 @@ void DestroyLogger() {
   delete g_Logger;
   g_Logger = nullptr;
 }
-
 
 }  // namespace
 

@@ -28,6 +28,8 @@ const char* const c_WidestValue = "0000.00.00. 00:00:00";
 constexpr int c_GroupColumns = 2;
 // Room the editor's frame and text margins take beside the text.
 constexpr int c_EditorPadding = 12;
+// Between the "Olvasás" button and the out-of-date notice.
+constexpr int c_NoticeSpacing = 12;
 
 bool IsBarField(const QString& _Field) {
   return _Field == QLatin1String("GSM_RF") || _Field == QLatin1String("GSM_RF_MIN");
@@ -50,7 +52,7 @@ TStatusPage::TStatusPage(QWidget* _Page) : QObject(_Page), m_Panels(_Page) {
   m_lblOutOfDate->setStyleSheet(QStringLiteral("font-weight: bold;"));
   auto* l_Buttons = new QHBoxLayout();
   l_Buttons->addWidget(m_btnReadDeviceStatus);
-  l_Buttons->addSpacing(12);
+  l_Buttons->addSpacing(c_NoticeSpacing);
   l_Buttons->addWidget(m_lblOutOfDate, 1);
   l_Buttons->addStretch();
   l_Layout->addLayout(l_Buttons);

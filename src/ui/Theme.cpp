@@ -12,6 +12,8 @@ namespace {
 
 const QString c_Fusion = QStringLiteral("Fusion");
 QString g_CurrentTheme;
+// The smoothed edge of a glyph may colour one row beyond its outline.
+constexpr int c_AntialiasRow = 1;
 
 QStringList OwnThemes() { return {QString::fromLatin1(TTheme::DefaultTheme), QString::fromLatin1(TTheme::DarkTheme)}; }
 
@@ -120,7 +122,7 @@ private:
     const auto* l_Box = qstyleoption_cast<const QStyleOptionGroupBox*>(_Option);
     if (l_Box == nullptr || l_Box->text.isEmpty()) return 0;
     const QRect l_Tallest = _Option->fontMetrics.boundingRect(QStringLiteral("ÜŐŰÁÉÍÓÚÖ"));
-    return std::max(0, -l_Tallest.top() - _Option->fontMetrics.ascent()) + 1;
+    return std::max(0, -l_Tallest.top() - _Option->fontMetrics.ascent()) + c_AntialiasRow;
   }
 };
 
