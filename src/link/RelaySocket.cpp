@@ -17,6 +17,22 @@ TRelaySocket::~TRelaySocket() {
   if (m_Fd >= 0) ::close(m_Fd);
 }
 
+namespace {
+
+TRelaySocket::TConnectFailure FailureOfErrno(int _Error) {
+  switch (_Error) {
+    case ECONNREFUSED: return TRelaySocket::cfRefused;
+    case EHOSTUNREACH:
+    case ENETUNREACH:
+    case ENETDOWN:
+    case EHOSTDOWN: return TRelaySocket::cfNoRoute;
+    case ETIMEDOUT: return TRelaySocket::cfTimeout;
+    default: return TRelaySocket::cfOther;
+  }
+}
+
+}  // namespace
+
 QString TRelaySocket::StateName(TState _State) {
   switch (_State) {
     case ssClosed: return QStringLiteral("closed");
@@ -30,8 +46,10 @@ bool TRelaySocket::Connect(const QString& _Host, quint16 _Port, int _TimeoutMs, 
                            QString& _Error) {
   if (m_Fd >= 0) {
     _Error = QStringLiteral("socket already used");
+    m_ConnectFailure = cfOther;
     return false;
   }
+  m_ConnectFailure = cfNone;
   m_State = ssConnecting;
   addrinfo l_Hints{};
   l_Hints.ai_family = AF_UNSPEC;
@@ -40,6 +58,7 @@ bool TRelaySocket::Connect(const QString& _Host, quint16 _Port, int _TimeoutMs, 
   const int l_Resolve = ::getaddrinfo(_Host.toUtf8().constData(), QByteArray::number(_Port).constData(), &l_Hints, &l_Found);
   if (l_Resolve != 0 || !l_Found) {
     _Error = QString::fromUtf8(::gai_strerror(l_Resolve));
+    m_ConnectFailure = l_Resolve == EAI_NONAME || l_Resolve == EAI_AGAIN || l_Resolve == EAI_FAIL ? cfHostNotFound : cfOther;
     m_State = ssClosed;
     return false;
   }
@@ -48,6 +67,7 @@ bool TRelaySocket::Connect(const QString& _Host, quint16 _Port, int _TimeoutMs, 
   ::freeaddrinfo(l_Found);
   if (m_Fd < 0 || (l_Result < 0 && errno != EINPROGRESS)) {
     _Error = QString::fromLocal8Bit(std::strerror(errno));
+    m_ConnectFailure = FailureOfErrno(errno);
     m_State = ssClosed;
     return false;
   }
@@ -58,6 +78,7 @@ bool TRelaySocket::Connect(const QString& _Host, quint16 _Port, int _TimeoutMs, 
     for (;;) {
       if (_Abort && _Abort()) {
         _Error = QStringLiteral("aborted");
+        m_ConnectFailure = cfAborted;
         m_State = ssClosed;
         return false;
       }
@@ -65,6 +86,7 @@ bool TRelaySocket::Connect(const QString& _Host, quint16 _Port, int _TimeoutMs, 
       if (l_Result > 0) break;
       if ((l_Result < 0 && errno != EINTR) || TClock::Elapsed() >= l_Deadline) {
         _Error = QStringLiteral("time-out");
+        m_ConnectFailure = cfTimeout;
         m_State = ssClosed;
         return false;
       }
@@ -74,6 +96,7 @@ bool TRelaySocket::Connect(const QString& _Host, quint16 _Port, int _TimeoutMs, 
     ::getsockopt(m_Fd, SOL_SOCKET, SO_ERROR, &l_SocketError, &l_Size);
     if (l_SocketError != 0) {
       _Error = QString::fromLocal8Bit(std::strerror(l_SocketError));
+      m_ConnectFailure = FailureOfErrno(l_SocketError);
       m_State = ssClosed;
       return false;
     }

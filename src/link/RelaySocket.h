@@ -10,6 +10,8 @@
 class TRelaySocket {
 public:
   enum TState { ssClosed, ssConnecting, ssConnected };
+  // Why Connect failed, in the terms a user can act on.
+  enum TConnectFailure { cfNone, cfRefused, cfNoRoute, cfTimeout, cfHostNotFound, cfAborted, cfOther };
 
   TRelaySocket() = default;
   ~TRelaySocket();
@@ -17,7 +19,7 @@ public:
   TRelaySocket& operator=(const TRelaySocket&) = delete;
 
   // Resolves and connects; gives up after _TimeoutMs or once _Abort returns true.
-  // _Error gets the reason of a failure.
+  // _Error gets the reason of a failure, ConnectFailure() its kind.
   bool Connect(const QString& _Host, quint16 _Port, int _TimeoutMs, const std::function<bool()>& _Abort,
                QString& _Error);
   // Sends all of _Data (waiting at most _TimeoutMs for room); returns the bytes sent,
@@ -29,9 +31,11 @@ public:
   void Shutdown();
 
   TState State() const { return m_State; }
+  TConnectFailure ConnectFailure() const { return m_ConnectFailure; }
   static QString StateName(TState _State);
 
 private:
   int m_Fd = -1;
   std::atomic<TState> m_State{ssClosed};
+  TConnectFailure m_ConnectFailure = cfNone;
 };

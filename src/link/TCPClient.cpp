@@ -21,6 +21,19 @@ bool ExpectsCommandReply(const QString& _Data) {
 void LogDebug(const QString& _Sender, const QString& _Text) {
   if (LogEnabled(ltDebug)) Log(ltDebug, _Sender, RedactRelayText(_Text));
 }
+
+TConnectAttempts::TFailure AttemptFailure(TRelaySocket::TConnectFailure _Failure) {
+  switch (_Failure) {
+    case TRelaySocket::cfRefused: return TConnectAttempts::afRefused;
+    case TRelaySocket::cfNoRoute: return TConnectAttempts::afNoRoute;
+    case TRelaySocket::cfTimeout: return TConnectAttempts::afTimeout;
+    case TRelaySocket::cfHostNotFound: return TConnectAttempts::afHostNotFound;
+    case TRelaySocket::cfNone:
+    case TRelaySocket::cfAborted:
+    case TRelaySocket::cfOther: break;
+  }
+  return TConnectAttempts::afOther;
+}
 }  // namespace
 
 TTCPClient::TTCPClient() { m_Thread = std::thread([this] { Execute(); }); }
@@ -51,6 +64,12 @@ void TTCPClient::Open(const QString& _Address, quint16 _Port, bool _FullAuthetic
   m_CasueOfAuthenticationFailed = 0;
   m_AuthenticationFailed = false;
   m_TryToConnectAt = TClock::Elapsed() - 1;
+  {
+    std::lock_guard l_Lock(m_AttemptMutex);
+    m_Attempts = TConnectAttempts();
+    m_Attempts.Host = _Address;
+    m_Attempts.Port = _Port;
+  }
   if (!m_ReceiveRunning) {
     if (m_ReadThread.joinable()) m_ReadThread.join();
     m_ReceiveRunning = true;
@@ -107,6 +126,17 @@ bool TTCPClient::GetIsOpen() const {
 QString TTCPClient::GetSID() const {
   std::lock_guard l_Lock(m_ParameterMutex);
   return m_SID;
+}
+
+TConnectAttempts TTCPClient::GetConnectAttempts() const {
+  std::lock_guard l_Lock(m_AttemptMutex);
+  return m_Attempts;
+}
+
+void TTCPClient::NoteAttemptFailed(TConnectAttempts::TFailure _Failure, const QString& _Detail) {
+  std::lock_guard l_Lock(m_AttemptMutex);
+  m_Attempts.LastFailure = _Failure;
+  m_Attempts.Detail = _Failure == TConnectAttempts::afOther ? _Detail : QString();
 }
 
 void TTCPClient::ResetSocket() { ResetSocketIfCurrent(nullptr); }
@@ -198,6 +228,7 @@ void TTCPClient::Receive(const std::shared_ptr<TRelaySocket>& _Socket, TRelayLin
   if (l_Count < 0) {
     // The peer closed: waiting readers stop and the client thread reconnects.
     Log(ltDebug, QStringLiteral("TCPClient # Receive"), QStringLiteral("Connection ended"));
+    if (CurrentSocket() == _Socket) NoteAttemptFailed(TConnectAttempts::afConnectionLost);
     ResetSocketIfCurrent(_Socket);
     return;
   }
@@ -210,6 +241,7 @@ void TTCPClient::Receive(const std::shared_ptr<TRelaySocket>& _Socket, TRelayLin
     const TRelayLine l_Processed = ProcessRelayLine(l_Line, m_FullAuthetication);
     if (l_Processed.ModuleLost) {
       LogDebug(QStringLiteral("TCPClient # Receive"), QStringLiteral("<- lost in space -> buf:") + l_Line);
+      if (CurrentSocket() == _Socket) NoteAttemptFailed(TConnectAttempts::afModuleLost);
       ResetSocketIfCurrent(_Socket);
       TClock::Sleep(100);
     }
@@ -262,6 +294,10 @@ void TTCPClient::Connect() {
   if (l_Address.isEmpty() || m_AuthenticationFailed || TClock::Elapsed() < m_TryToConnectAt) return;
   m_TryToConnectAt = TClock::Elapsed() + ReconnectSpacingMs;
   Log(ltDebug, QStringLiteral("TCPClient # Execute"), QStringLiteral("Connecting"));
+  {
+    std::lock_guard l_Lock(m_AttemptMutex);
+    ++m_Attempts.Count;
+  }
   auto l_Socket = std::make_shared<TRelaySocket>();
   QString l_Error;
   const bool l_Connected = l_Socket->Connect(
@@ -269,6 +305,7 @@ void TTCPClient::Connect() {
       [&] { return m_DoTerminate || m_OpenGeneration != l_Generation; }, l_Error);
   if (!l_Connected) {
     Log(ltDebug, QStringLiteral("TCPClient # Execute"), QStringLiteral("Connect failed: ") + l_Error);
+    if (m_OpenGeneration == l_Generation) NoteAttemptFailed(AttemptFailure(l_Socket->ConnectFailure()), l_Error);
     return;
   }
   {
@@ -303,7 +340,17 @@ void TTCPClient::Execute() {
           const bool l_Authenticated = Authenticate();
           const bool l_Same = GetIsConnected() && m_SocketGeneration == l_Generation;
           m_IsAuthenticated = l_Authenticated && l_Same;
-          if (l_Same && !l_Authenticated) ResetSocket();
+          if (l_Same && !l_Authenticated) {
+            NoteAttemptFailed(TConnectAttempts::afLoginFailed);
+            ResetSocket();
+          }
+          if (m_IsAuthenticated) {
+            // The link is up: the next failures count afresh.
+            std::lock_guard l_Lock(m_AttemptMutex);
+            m_Attempts.Count = 0;
+            m_Attempts.LastFailure = TConnectAttempts::afNone;
+            m_Attempts.Detail.clear();
+          }
         }
         const auto l_Socket = CurrentSocket();
         const TRelaySocket::TState l_State = l_Socket ? l_Socket->State() : TRelaySocket::ssClosed;

@@ -10,6 +10,22 @@
 #include "link/RelayLine.h"
 #include "link/RelaySocket.h"
 
+// How the connection attempts since the last Open or the last login went, for the
+// connecting window: the server tried, the attempts made and why the last one failed.
+struct TConnectAttempts {
+  // Beyond the socket's kinds: connected but the login did not complete, an established
+  // connection that ended, and the relay reporting that it has lost the module.
+  enum TFailure {
+    afNone, afRefused, afNoRoute, afTimeout, afHostNotFound, afLoginFailed, afConnectionLost, afModuleLost, afOther
+  };
+
+  QString Host;
+  quint16 Port = 0;
+  int Count = 0;
+  TFailure LastFailure = afNone;
+  QString Detail;  // the system's own words for an afOther failure
+};
+
 // The relay-server client: one object for the program. Its client thread connects,
 // reconnects every 5 seconds, logs in on every new connection and sends the keep-alive
 // after a minute without traffic; its receive thread cuts the incoming bytes into lines
@@ -43,6 +59,8 @@ public:
   bool GetIsOpen() const;
   bool GetFullAuthetication() const { return m_FullAuthetication; }
   QString GetSID() const;
+  // A copy, safe from any thread.
+  TConnectAttempts GetConnectAttempts() const;
 
   // Frame _Data (channel tag included) and send it; true when bytes went out.
   bool WriteToCM(const QString& _Data);
@@ -68,6 +86,7 @@ private:
   // must not cut the next.
   void ResetSocketIfCurrent(const std::shared_ptr<TRelaySocket>& _Socket);
   std::shared_ptr<TRelaySocket> CurrentSocket() const;
+  void NoteAttemptFailed(TConnectAttempts::TFailure _Failure, const QString& _Detail = {});
 
   // Connection parameters, guarded by m_ParameterMutex.
   mutable std::mutex m_ParameterMutex;
@@ -77,6 +96,9 @@ private:
   QString m_Password;
   QString m_SID = QStringLiteral("00000000");
   std::atomic<quint64> m_OpenGeneration{0};  // changes with every Open and Close
+
+  mutable std::mutex m_AttemptMutex;
+  TConnectAttempts m_Attempts;
 
   std::atomic<bool> m_FullAuthetication{true};
   std::atomic<bool> m_IsAuthenticated{false};

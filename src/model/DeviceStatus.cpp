@@ -114,6 +114,7 @@ void TdmMain::RefreshDeviceStatusLine(const QString& _Line) {
 
 void TdmMain::RefreshDeviceStatusItems(const QString& _Key, const QString& _Value) {
   if (!mdDeviceStatus.Active()) return;
+  m_LastStatusReport = QDateTime::currentDateTime();
   EnsureEditing(mdDeviceStatus);
   if (const auto l_Plain = PlainKeys().constFind(_Key); l_Plain != PlainKeys().constEnd()) {
     (DeviceStatus.*l_Plain.value()).SetAsString(_Value);
@@ -137,6 +138,29 @@ QString TdmMain::GetStatusText(const QString& _Active, const QString& _Value) {
   const bool l_NormallyClosed = _Active == QLatin1String("NC");
   const bool l_IsActive = l_NormallyClosed ? _Value == QLatin1String("1") : _Value == QLatin1String("0");
   return TextBuffer().Text(l_IsActive ? QStringLiteral("pnlActive") : QStringLiteral("pnlInactive"));
+}
+
+void TdmMain::LocalizeDeviceStatus(const QString& _OldActive, const QString& _OldInactive) {
+  if (!mdDeviceStatus.Active() || mdDeviceStatus.IsEmpty()) return;
+  const QString l_Active = TextBuffer().Text(QStringLiteral("pnlActive"));
+  const QString l_Inactive = TextBuffer().Text(QStringLiteral("pnlInactive"));
+  mdDeviceStatus.DisableControls();
+  EnsureEditing(mdDeviceStatus);
+  for (const char* l_Input : {"IN1", "IN2", "IN3", "IN4"}) {
+    const QString l_Name = QString::fromLatin1(l_Input);
+    mdDeviceStatus.FieldByName(l_Name).SetAsString(
+        GetStatusText(mdDeviceStatus.FieldByName(l_Name + QLatin1Char('S')).AsString(),
+                      mdDeviceStatus.FieldByName(l_Name + QLatin1Char('D')).AsString()));
+  }
+  for (const char* l_Output : {"OUT1", "OUT2"}) {
+    TMemField l_Field = Field(mdDeviceStatus, l_Output);
+    if (l_Field.AsString() == _OldActive)
+      l_Field.SetAsString(l_Active);
+    else if (l_Field.AsString() == _OldInactive)
+      l_Field.SetAsString(l_Inactive);
+  }
+  mdDeviceStatus.Post();
+  mdDeviceStatus.EnableControls();
 }
 
 void TdmMain::mdDeviceStatusINChange(TMemField _Sender) {

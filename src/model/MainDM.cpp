@@ -176,6 +176,7 @@ void TdmMain::InitDeviceSettings() {
 }
 
 void TdmMain::InitDeviceStatus() {
+  m_LastStatusReport = QDateTime();
   mdDeviceStatus.Close();
   mdDeviceStatus.Open();
   mdDeviceStatus.Append();

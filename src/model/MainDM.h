@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <functional>
@@ -239,6 +240,12 @@ public:
   // Splits one relay status line "{key=value}{key=value}..." into its items.
   void RefreshDeviceStatusLine(const QString& _Line);
   static QString GetStatusText(const QString& _Active, const QString& _Value);
+  // When the module last reported a status item; invalid since the last empty status row.
+  QDateTime LastStatusReport() const { return m_LastStatusReport; }
+  // After a language change: the input and output texts in the new language. The
+  // outputs keep no raw value, so their texts written in the old language
+  // (_OldActive, _OldInactive) are taken for the states.
+  void LocalizeDeviceStatus(const QString& _OldActive, const QString& _OldInactive);
   void SetConnected(bool _Connected);
   void ReconnectHIDIfRequired();   // the USB connection check
   void RefreshConnectionStatus();  // the Internet connection check
@@ -313,6 +320,7 @@ private:
   bool m_EventLogCanScroll = false;
   bool m_Resetable = false;
   bool m_Connected = false;
+  QDateTime m_LastStatusReport;
   bool m_OnConnectionStateChange = false;
   bool m_OnReconnectHIDIfRequired = false;
   bool m_OnRefreshSystemLogPeriod = true;

@@ -31,10 +31,11 @@ T* Named(T* _Widget, const char* _Name) {
 
 }  // namespace
 
-TConnectionPage::TConnectionPage(QWidget* _Sheet, TfrmMain& _Main) : QObject(_Sheet), m_Main(_Main) {
-  auto* l_Layout = new QVBoxLayout(_Sheet);
-  BuildButtons(_Sheet);
-  BuildModeGroup(_Sheet);
+TConnectionPage::TConnectionPage(QWidget* _Page, TfrmMain& _Main) : QObject(_Page), m_Main(_Main) {
+  QWidget* const l_Sheet = ScrolledSheet(_Page, QStringLiteral("pnlConnection"));
+  auto* l_Layout = new QVBoxLayout(l_Sheet);
+  BuildButtons(l_Sheet);
+  BuildModeGroup(l_Sheet);
   l_Layout->addWidget(m_pnlButtons);
   l_Layout->addWidget(m_grpConnectionMode);
   l_Layout->addStretch(1);
@@ -48,6 +49,8 @@ void TConnectionPage::BuildButtons(QWidget* _Sheet) {
                        "btnConnect");
   m_btnDisconnect = Named(
       new QPushButton(Icons().Button(biDisconnect), QStringLiteral("Kapcsolat bontása"), m_pnlButtons), "btnDisconnect");
+  m_btnConnect->setToolTip(QStringLiteral("Kapcsolódás a modulhoz a relay szerveren keresztül"));
+  m_btnDisconnect->setToolTip(QStringLiteral("Az Internet kapcsolat bontása"));
   l_Layout->addWidget(m_btnConnect);
   l_Layout->addWidget(m_btnDisconnect);
   l_Layout->addStretch(1);
@@ -110,13 +113,17 @@ void TConnectionPage::SetConnectionParametersEnableds() {
   if (l_DataModule == nullptr || !l_DataModule->mdSettings.Active()) return;
   const bool l_Internet = InternetSelected();
   m_Main.WriteSetting(&TSettingsFields::CONNECTION_MODE, l_Internet ? 2 : 1);
-  m_pnlInternet->setEnabled(l_Internet);
-  m_pnlButtons->setEnabled(l_Internet);
   const bool l_Connected = l_DataModule->Settings.CONNECTED.AsBoolean();
+  // The parameters of a standing or wanted connection stay as they were used.
+  const bool l_InUse = l_Connected || (g_TCPConnectionManager != nullptr && g_TCPConnectionManager->GetActive());
+  m_pnlInternet->setEnabled(l_Internet && !l_InUse);
+  m_pnlButtons->setEnabled(l_Internet);
+  // From the state, not from the buttons: while the window is disabled every button
+  // reads as disabled.
   m_btnConnect->setEnabled(!l_Connected);
   m_btnDisconnect->setEnabled(l_Connected);
   // While an Internet connection stands the mode cannot be switched.
-  const bool l_ModeChangeable = m_btnConnect->isEnabled() || m_rbUSB->isChecked();
+  const bool l_ModeChangeable = !l_Connected || m_rbUSB->isChecked();
   m_rbUSB->setEnabled(l_ModeChangeable);
   m_rbInternet->setEnabled(l_ModeChangeable);
 }
@@ -169,8 +176,22 @@ void TConnectionPage::SimIdentifierCommitted() {
 }
 
 void TConnectionPage::EndCommand() {
+  m_AwaitingConnection = false;
   m_Main.SetBaseMode();
   SetConnectionParametersEnableds();
+}
+
+// The connect command ends when the data model takes the connection over, or when the
+// supervisor gave it up without one: a refused login or a cancelled connecting window.
+void TConnectionPage::CheckConnectCommand() {
+  if (!m_AwaitingConnection) return;
+  TdmMain* l_DataModule = m_Main.DataModule();
+  if (l_DataModule != nullptr && l_DataModule->Settings.CONNECTED.AsBoolean()) {
+    m_AwaitingConnection = false;
+    return;
+  }
+  if (g_TCPConnectionManager != nullptr && g_TCPConnectionManager->GetActive()) return;
+  EndCommand();
 }
 
 void TConnectionPage::btnConnectClick() {
@@ -203,9 +224,11 @@ void TConnectionPage::btnConnectClick() {
   g_TCPConnectionManager->Open(l_Settings.CONNECTION_IP.AsString(),
                                static_cast<quint16>(l_Port), l_Credential,
                                l_Settings.CONNECTION_DEVICE.AsString());
+  m_AwaitingConnection = true;
 }
 
 void TConnectionPage::btnDisconnectClick() {
+  m_AwaitingConnection = false;
   m_Main.SetMode(mDisabled, false);
   if (g_TCPConnectionManager != nullptr) {
     g_TCPConnectionManager->SetManualClose(true);

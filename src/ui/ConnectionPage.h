@@ -21,7 +21,8 @@ public:
   static constexpr int MaxPort = 65535;
   static inline const QString RangeErrorText = QStringLiteral("Range check error");
 
-  TConnectionPage(QWidget* _Sheet, TfrmMain& _Main);
+  // Builds the page's controls into _Page (a page of the main window).
+  TConnectionPage(QWidget* _Page, TfrmMain& _Main);
 
   // Asks for the relay credential (user name ":" password); false on Cancel.
   std::function<bool(QString& _Credential)> m_GetPassword;
@@ -34,6 +35,9 @@ public:
 
   void btnConnectClick();
   void btnDisconnectClick();
+  // Status-timer step: ends a connect command that no longer waits for a connection.
+  void CheckConnectCommand();
+  bool AwaitingConnection() const { return m_AwaitingConnection; }
 
   QPushButton* ConnectButton() const { return m_btnConnect; }
   QPushButton* DisconnectButton() const { return m_btnDisconnect; }
@@ -53,6 +57,7 @@ private:
 
   TfrmMain& m_Main;
   bool m_Showing = false;
+  bool m_AwaitingConnection = false;
   QWidget* m_pnlButtons = nullptr;
   QPushButton* m_btnConnect = nullptr;
   QPushButton* m_btnDisconnect = nullptr;

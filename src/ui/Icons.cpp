@@ -69,6 +69,7 @@ TIcons::TIcons() {
   m_HelpHandle = QIcon(QStringLiteral(":/icons/Buttons/Help.svg"));
   m_Splash = Drawing(QStringLiteral(":/icons/Logos/Splash.svg"), QSize(500, 445));
   m_Logo = Drawing(QStringLiteral(":/icons/Logos/Main.svg"), QSize(262, 72));
+  m_LogoOnDark = Drawing(QStringLiteral(":/icons/Logos/MainDark.svg"), QSize(262, 72));
   m_Password = Drawing(QStringLiteral(":/icons/Images/Password.svg"), QSize(48, 48));
 }
 
@@ -128,7 +129,13 @@ bool TIcons::LoadLogo(const QString& _ResourcesFolder) {
   const QPixmap l_Logo = PictureFile(_ResourcesFolder, QStringLiteral("Logos/Main.png"));
   if (l_Logo.isNull()) return false;
   m_Logo = l_Logo;
+  m_LogoFromFile = true;
   return true;
+}
+
+QPixmap TIcons::Logo(const QColor& _Background) const {
+  if (m_LogoFromFile || !_Background.isValid()) return m_Logo;
+  return _Background.lightnessF() < 0.5 ? m_LogoOnDark : m_Logo;
 }
 
 bool TIcons::LoadSplash(const QString& _ResourcesFolder) {

@@ -39,6 +39,9 @@ public:
   QIcon HelpHandle() const { return m_HelpHandle; }
   QPixmap Splash() const { return m_Splash; }
   QPixmap Logo() const { return m_Logo; }
+  // The logo to draw on _Background: a logo file as it is, else the built-in one whose
+  // lettering stays readable there.
+  QPixmap Logo(const QColor& _Background) const;
   QPixmap Password() const { return m_Password; }
 
   // Replaces every slot whose file exists below _ResourcesFolder; returns how many.
@@ -55,6 +58,8 @@ private:
   QIcon m_HelpHandle;
   QPixmap m_Splash;
   QPixmap m_Logo;
+  QPixmap m_LogoOnDark;
+  bool m_LogoFromFile = false;
   QPixmap m_Password;
 };
 

@@ -12,6 +12,8 @@
 #include "base/ProgramPaths.h"
 #include "base/Logger.h"
 #include "link/DataTransfer.h"
+#include "link/LinkHooks.h"
+#include "link/TCPSlot.h"
 #include "model/MainDM.h"
 #include "model/TextBuffer.h"
 #include "model/Translation.h"
@@ -21,6 +23,7 @@
 #include "ui/Icons.h"
 #include "ui/MainPages.h"
 #include "ui/MainSettingsWatcher.h"
+#include "ui/MoreHelpDlg.h"
 #include "ui/StatusPage.h"
 #include "ui/Theme.h"
 
@@ -37,21 +40,40 @@ const char* ModeName(TMMode _Mode) {
 
 }  // namespace
 
-TfrmMain::TfrmMain(QWidget* _Parent) : QMainWindow(_Parent), m_Texts(this) {
+TfrmMain::TfrmMain(QWidget* _Parent) : QMainWindow(_Parent), m_Texts(this), m_Panels(this) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Varnok Pro"));
   setAttribute(Qt::WA_DeleteOnClose, false);
   BuildFrame();
   m_ConnectionPage = new TConnectionPage(m_pgcMain->widget(mpConnection), *this);
   m_StatusPage = new TStatusPage(m_pgcMain->widget(mpDeviceStatus));
-  m_cmbSkin->addItems(TTheme::ThemeNames());
+  FillThemeSelector();
   m_tmrDeviceStatus.setInterval(StatusTimerMs);
   connect(&m_tmrDeviceStatus, &QTimer::timeout, this, [this] { tmrDeviceStatusTimer(); });
+  setMinimumSize(MinimumWidth, MinimumHeight);
   resize(DesignedWidth, DesignedHeight);
   CentreForm(this);
+  // The USB link opens a module only while this window is on screen.
+  LinkHooks().IsMainWindowVisible = [this] { return isVisible(); };
 }
 
-TfrmMain::~TfrmMain() { m_SettingsWatcher.reset(); }
+TfrmMain::~TfrmMain() {
+  LinkHooks().IsMainWindowVisible = nullptr;
+  m_SettingsWatcher.reset();
+}
+
+void TfrmMain::SetMoreHelpWindow(TfrmMoreHelpDlg* _Window) { m_MoreHelpDlg = _Window; }
+
+// An open window comes to the front; a closed one opens where it was last.
+void TfrmMain::btnMoreHelpClick() {
+  if (m_MoreHelpDlg.isNull()) return;
+  if (m_MoreHelpDlg->isVisible()) {
+    m_MoreHelpDlg->raise();
+    m_MoreHelpDlg->activateWindow();
+    return;
+  }
+  m_MoreHelpDlg->ShowWithCustomSettings();
+}
 
 void TfrmMain::ConnectDataModule(TdmMain& _DataModule) {
   m_DataModule = &_DataModule;
@@ -80,7 +102,8 @@ void TfrmMain::AddTranslatedWindow(const QString& _Section, QWidget* _Window) {
 void TfrmMain::DoAfterCreated() {
   LockForm(LockStartup);
   LoadFormPosition(this, GeometrySection);
-  if (Icons().LoadLogo(TProgramPaths::ResourcesFolder())) m_imgLogo->setPixmap(Icons().Logo());
+  Icons().LoadLogo(TProgramPaths::ResourcesFolder());
+  ShowLogo();
   LoadGridSettings();
   SetMode(mFullAccess, true);
   if (m_DataModule != nullptr) m_DataModule->SetLevel();
@@ -91,6 +114,9 @@ void TfrmMain::DoAfterCreated() {
   m_lblLanguage->setVisible(l_MultiLanguage);
   m_cmbLanguage->setVisible(l_MultiLanguage);
   Localize();
+  // Without the language list Localize leaves everything alone, yet the drop-downs and
+  // reports need the lookup rows all the same.
+  if (!l_MultiLanguage && m_DataModule != nullptr) m_DataModule->LocalizeLookups();
   ShowVersion();
   Icons().LoadFiles(TProgramPaths::ResourcesFolder());
   for (int l_Page = 0; l_Page < mpPageCount; ++l_Page)
@@ -141,6 +167,8 @@ void TfrmMain::Localize() {
   }
   LockForm(LockLanguage);
   const QString l_Folder = TProgramPaths::LocalizationFolder();
+  const QString l_OldActive = TextBuffer().Text(QStringLiteral("pnlActive"));
+  const QString l_OldInactive = TextBuffer().Text(QStringLiteral("pnlInactive"));
   ApplyLanguage(TextBuffer(), l_Folder, l_LocaleId);
   // Window texts a file lacks (or a missing file) leave the built-in Hungarian ones.
   TTranslation l_Translation;
@@ -153,7 +181,10 @@ void TfrmMain::Localize() {
     FixTheGroupsCaptions(l_Window.Window);
   }
   m_DataModule->LocalizeLookups();
+  m_DataModule->LocalizeDeviceStatus(l_OldActive, l_OldInactive);
   m_DataModule->LoadHelp(QString(), true);
+  ShowThemeNames();
+  m_StatusPage->ShowStatus();
   ShowVersion();
   UnLockForm(LockLanguage);
 }
@@ -172,10 +203,15 @@ void TfrmMain::SetMode(TMMode _Mode, bool _AsBase) {
     const bool l_Usable = l_Effective != mDisabled;
     // The client area, not the window: disabling the window would disable its dialogs.
     centralWidget()->setEnabled(l_Usable);
-    for (const int l_Page : {mpDeviceSettings, mpCustomization})
-      m_pgcMain->setTabEnabled(l_Page, l_Effective == mFullAccess);
-    for (const int l_Page : {mpEventLog, mpAdminFunctions, mpShemas, mpUsers, mpHolidays})
-      m_pgcMain->setTabEnabled(l_Page, l_Usable);
+    // A disabled client area already closes every page. Disabling the current page's
+    // tab as well would make the tab bar jump to another page, and the user would come
+    // back from a transfer or a reconnection on a page he never chose.
+    if (l_Usable) {
+      for (const int l_Page : {mpDeviceSettings, mpCustomization})
+        m_pgcMain->setTabEnabled(l_Page, l_Effective == mFullAccess);
+      for (const int l_Page : {mpEventLog, mpAdminFunctions, mpShemas, mpUsers, mpHolidays})
+        m_pgcMain->setTabEnabled(l_Page, true);
+    }
     if (l_Effective == mLimited &&
         (m_pgcMain->currentIndex() == mpDeviceSettings || m_pgcMain->currentIndex() == mpCustomization))
       m_pgcMain->setCurrentIndex(mpConnection);
@@ -199,8 +235,11 @@ void TfrmMain::LoadHelp(const QString& _Id) {
 }
 
 void TfrmMain::pgcMainTabBarClicked(int _Index) {
+  // A click on a disabled caption (or beside the captions) opens nothing: its help
+  // would stand beside another page.
+  if (_Index < 0 || !m_pgcMain->isTabEnabled(_Index)) return;
   // The click comes before the page changes: the change is drawn once, when done.
-  if (_Index != m_pgcMain->currentIndex() && m_pgcMain->isTabEnabled(_Index)) LockForm(LockPageChange);
+  if (_Index != m_pgcMain->currentIndex()) LockForm(LockPageChange);
   if (_Index == mpConnection) {
     const bool l_Internet = m_DataModule != nullptr &&
                             m_DataModule->Settings.CONNECTION_MODE.AsInteger() == 2;
@@ -223,8 +262,29 @@ void TfrmMain::pgcMainChange(int _Index) {
     // Without the button (USB, or offline) the page asks the module for a report itself.
     if (m_StatusPage->ReadButton()->isEnabled()) m_StatusPage->ReadButton()->setFocus();
     else GetDeviceStatus();
+  } else if (_Index == mpAdminFunctions) {
+    // The page has no help of its own caption: its commands' help stands for it.
+    LoadHelp(QStringLiteral("T10"));
   }
   UnLockForm(LockPageChange);
+}
+
+// The settings box floats over the bottom of the page list: it follows the list when
+// the left panel appears or goes, not only when the window is resized.
+bool TfrmMain::eventFilter(QObject* _Watched, QEvent* _Event) {
+  if (_Watched == m_pgcMain && m_WindowLoaded && (_Event->type() == QEvent::Move || _Event->type() == QEvent::Resize))
+    PlaceSettingsBox();
+  if (_Watched == m_pnlLeft && _Event->type() == QEvent::Resize) ShowLogo();
+  return QMainWindow::eventFilter(_Watched, _Event);
+}
+
+void TfrmMain::changeEvent(QEvent* _Event) {
+  QMainWindow::changeEvent(_Event);
+  if (_Event->type() == QEvent::PaletteChange) {
+    ShowLogo();
+    m_ShownHelp.clear();
+    ShowHelp();
+  }
 }
 
 void TfrmMain::resizeEvent(QResizeEvent* _Event) {
@@ -244,6 +304,7 @@ void TfrmMain::tmrDeviceStatusTimer() {
   m_TickRunning = true;
   try {
     if (m_StatusTickHook) m_StatusTickHook();
+    ShowLinkState();
   } catch (const std::exception& l_Error) {
     Log(ltError, QStringLiteral("tmrDeviceStatusTimer # Failed"), QString::fromUtf8(l_Error.what()));
   } catch (...) {
@@ -256,6 +317,18 @@ void TfrmMain::tmrDeviceStatusTimer() {
     return;
   }
   if (!m_Closed) m_tmrDeviceStatus.start();
+}
+
+void TfrmMain::ShowLinkState() {
+  m_ConnectionPage->CheckConnectCommand();
+  if (m_DataModule == nullptr || !m_DataModule->mdSettings.Active()) return;
+  const TSettingsFields& l_Settings = m_DataModule->Settings;
+  const bool l_Connected = l_Settings.CONNECTED.AsBoolean();
+  const bool l_Internet = l_Settings.CONNECTION_MODE.AsInteger() == 2;
+  // Over the Internet CONNECTED stays set while the supervisor reconnects; the values
+  // are current only while the relay session is logged in.
+  const bool l_Live = l_Connected && (!l_Internet || (g_TCPSlot != nullptr && g_TCPSlot->GetIsAuthenticated()));
+  m_StatusPage->SetLive(l_Live, m_DataModule->LastStatusReport());
 }
 
 void TfrmMain::closeEvent(QCloseEvent* _Event) {

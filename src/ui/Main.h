@@ -23,6 +23,7 @@ class TMainPages;
 class TMainSettingsWatcher;
 class TConnectionPage;
 class TStatusPage;
+class TfrmMoreHelpDlg;
 class TdmMain;
 class TMemField;
 struct TSettingsFields;
@@ -37,6 +38,9 @@ public:
   static inline const QString GeometrySection = QStringLiteral("MainWindow");
   static constexpr int DesignedWidth = 1464;
   static constexpr int DesignedHeight = 802;
+  // Below this the pages would be crushed; they scroll inside a window this small.
+  static constexpr int MinimumWidth = 720;
+  static constexpr int MinimumHeight = 470;
   // The settings box shows only while the client area is taller than this.
   static constexpr int SettingsBoxMinHeight = 560;
   static constexpr int StatusTimerMs = 500;
@@ -60,6 +64,8 @@ public:
   void SetClosedHook(std::function<void()> _Hook) { m_ClosedHook = std::move(_Hook); }
   // The login dialog: while it is visible every mode is the disabled one.
   void SetLoginDialog(QWidget* _Dialog) { m_LoginDialog = _Dialog; }
+  // The window "További részletek" opens.
+  void SetMoreHelpWindow(TfrmMoreHelpDlg* _Window);
 
   void DoAfterCreated();
   void DoAfterShow();
@@ -103,6 +109,7 @@ public:
   QWidget* LeftPanel() const { return m_pnlLeft; }
   QToolButton* HelpHandle() const { return m_btnHelpHandle; }
   QPushButton* MoreHelpButton() const { return m_btnMoreHelp; }
+  QLabel* LogoView() const { return m_imgLogo; }
   QTimer& StatusTimer() { return m_tmrDeviceStatus; }
   bool IsWindowLoaded() const { return m_WindowLoaded; }
   bool IsWindowVisibleFlag() const { return m_WindowVisible; }
@@ -111,6 +118,8 @@ public:
 protected:
   void closeEvent(QCloseEvent* _Event) override;
   void resizeEvent(QResizeEvent* _Event) override;
+  void changeEvent(QEvent* _Event) override;
+  bool eventFilter(QObject* _Watched, QEvent* _Event) override;
 
 private:
   struct TTranslatedWindow {
@@ -127,22 +136,30 @@ private:
 
   // Settings-bound controls (MainSettings.cpp).
   void FillLanguageSelector();
+  void FillThemeSelector();
+  void ShowThemeNames();
   void ShowSettings();
   void ShowHelp();
+  void ShowLogo();
   void ShowVersion();
   void cmbLanguageChange(int _Index);
   void cmbSkinChange(int _Index);
   void btnHelpHandleClick();
+  void btnMoreHelpClick();
 
   void pgcMainTabBarClicked(int _Index);
   void pgcMainChange(int _Index);
   void tmrDeviceStatusTimer();
+  // What the window shows of the link each tick: the connect command's end and whether
+  // the status values are current.
+  void ShowLinkState();
   void FormCloseQuery();
   void FormClose();
 
   TdmMain* m_DataModule = nullptr;
   std::unique_ptr<TMainSettingsWatcher> m_SettingsWatcher;
   TWindowTexts m_Texts;
+  TTextPanels m_Panels;
   std::vector<TTranslatedWindow> m_TranslatedWindows;
 
   QWidget* m_pnlLeft = nullptr;
@@ -162,6 +179,7 @@ private:
   QLabel* m_lblVersion = nullptr;
   QTimer m_tmrDeviceStatus;
   QPointer<QWidget> m_LoginDialog;
+  QPointer<TfrmMoreHelpDlg> m_MoreHelpDlg;
 
   quint8 m_RedrawToken = 0;
   bool m_WindowVisible = false;

@@ -14,6 +14,13 @@
 
 namespace {
 constexpr int c_LeftPanelWidth = 280;
+// The left panel gives way first when the window is narrow.
+constexpr int c_LeftPanelMinimumWidth = 180;
+// What a page keeps beside the page list in the smallest window; it scrolls in it.
+constexpr int c_PageMinimumWidth = 240;
+// Shares of the window's width: the left panel a fifth, up to its own width.
+constexpr int c_LeftPanelShare = 1;
+constexpr int c_PagesShare = 4;
 }
 
 void TfrmMain::BuildFrame() {
@@ -23,8 +30,10 @@ void TfrmMain::BuildFrame() {
   l_Layout->setContentsMargins(6, 6, 6, 6);
   l_Layout->setSpacing(4);
 
+  // In a narrow window the left panel gives way to the pages, down to its minimum.
   m_pnlLeft = BuildLeftPanel();
-  l_Layout->addWidget(m_pnlLeft);
+  m_pnlLeft->installEventFilter(this);
+  l_Layout->addWidget(m_pnlLeft, c_LeftPanelShare);
 
   m_btnHelpHandle = new QToolButton(l_Client);
   m_btnHelpHandle->setObjectName(QStringLiteral("btnHelpHandle"));
@@ -34,6 +43,7 @@ void TfrmMain::BuildFrame() {
   m_btnHelpHandle->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
   m_btnHelpHandle->setAutoRaise(true);
   m_btnHelpHandle->setVisible(false);
+  m_btnHelpHandle->setToolTip(QStringLiteral("A bal oldali súgópanel elrejtése vagy megjelenítése"));
   connect(m_btnHelpHandle, &QToolButton::clicked, this, [this] { btnHelpHandleClick(); });
   l_Layout->addWidget(m_btnHelpHandle);
 
@@ -51,11 +61,15 @@ void TfrmMain::BuildFrame() {
     const TMainPageInfo& l_Info = MainPageInfo(l_Page);
     auto* l_Sheet = new QWidget(m_pgcMain);
     l_Sheet->setObjectName(QString::fromLatin1(l_Info.ControlName));
-    m_pgcMain->addTab(l_Sheet, Icons().Tab(l_Info.IconSlot), QString::fromUtf8(l_Info.Caption));
+    const int l_Tab = m_pgcMain->addTab(l_Sheet, Icons().Tab(l_Info.IconSlot), QString::fromUtf8(l_Info.Caption));
+    m_pgcMain->setTabToolTip(l_Tab, QString::fromUtf8(l_Info.Hint));
   }
+  m_pgcMain->setMinimumSize(m_pgcMain->Bar()->sizeHint().width() + c_PageMinimumWidth,
+                            m_pgcMain->Bar()->sizeHint().height());
+  m_pgcMain->installEventFilter(this);
   connect(m_pgcMain->Bar(), &QTabBar::tabBarClicked, this, [this](int _Index) { pgcMainTabBarClicked(_Index); });
   connect(m_pgcMain, &QTabWidget::currentChanged, this, [this](int _Index) { pgcMainChange(_Index); });
-  l_Layout->addWidget(m_pgcMain, 1);
+  l_Layout->addWidget(m_pgcMain, c_PagesShare);
 
   setCentralWidget(l_Client);
   BuildSettingsBox(l_Client);
@@ -64,13 +78,17 @@ void TfrmMain::BuildFrame() {
 QWidget* TfrmMain::BuildLeftPanel() {
   auto* l_Panel = new QWidget(this);
   l_Panel->setObjectName(QStringLiteral("pnlLeft"));
-  l_Panel->setFixedWidth(c_LeftPanelWidth);
+  l_Panel->setMinimumWidth(c_LeftPanelMinimumWidth);
+  l_Panel->setMaximumWidth(c_LeftPanelWidth);
+  l_Panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   auto* l_Layout = new QVBoxLayout(l_Panel);
   l_Layout->setContentsMargins(0, 0, 0, 0);
 
   m_imgLogo = new QLabel(l_Panel);
   m_imgLogo->setObjectName(QStringLiteral("imgLogo"));
   m_imgLogo->setAlignment(Qt::AlignCenter);
+  // The logo never widens the panel: ShowLogo scales it down to a narrow one.
+  m_imgLogo->setMinimumWidth(1);
   m_imgLogo->setPixmap(Icons().Logo());
   l_Layout->addWidget(m_imgLogo);
 
@@ -85,6 +103,8 @@ QWidget* TfrmMain::BuildLeftPanel() {
 
   m_btnMoreHelp = new QPushButton(QStringLiteral("További részletek"), l_Panel);
   m_btnMoreHelp->setObjectName(QStringLiteral("btnMoreHelp"));
+  m_btnMoreHelp->setToolTip(QStringLiteral("Az oldal részletes súgója külön ablakban"));
+  connect(m_btnMoreHelp, &QPushButton::clicked, this, [this] { btnMoreHelpClick(); });
   l_Layout->addWidget(m_btnMoreHelp);
   return l_Panel;
 }

@@ -1,23 +1,28 @@
 #include "ui/MainPages.h"
 
+#include <QScrollArea>
 #include <QStyleOptionTab>
 #include <QStylePainter>
+#include <QVBoxLayout>
 
 #include "ui/Icons.h"
 
 namespace {
 
 constexpr TMainPageInfo c_Pages[mpPageCount] = {
-    {"tsConnection", "Kapcsolat", tiConnection, "T8-1"},
-    {"tsDeviceStatus", "Modul státusz", tiDeviceStatus, "T1"},
-    {"tsEventLog", "Eseménynapló", tiEventLog, "T2"},
-    {"tsDeviceSettings", "Telepítői beállítások", tiSettings, "T3"},
-    {"tsCustomization", "Személyre szabás", tiCustomization, "T9"},
-    {"tsAdminFunctions", "Adminisztrátori funkciók", tiAdminFunctions, ""},
-    {"tsTimers", "Időzített vezérlés", tiTimer, "T4"},
-    {"tsShemas", "Belépési sémák", tiTemplates, "T5"},
-    {"tsUsers", "Felhasználók", tiUsers, "T6"},
-    {"tsHolidays", "Ünnepnapok", tiHolidays, "T7"},
+    {"tsConnection", "Kapcsolat", "USB vagy Internet kapcsolat a modullal", tiConnection, "T8-1"},
+    {"tsDeviceStatus", "Modul státusz", "A modul állapota: bemenetek, kimenetek, térerő, tápfeszültség",
+     tiDeviceStatus, "T1"},
+    {"tsEventLog", "Eseménynapló", "A modul eseménynaplójának olvasása, exportja és nyomtatása", tiEventLog, "T2"},
+    {"tsDeviceSettings", "Telepítői beállítások", "A modul telepítői beállításai", tiSettings, "T3"},
+    {"tsCustomization", "Személyre szabás", "Az eseménynapló és az értesítések egyedi szövegei", tiCustomization,
+     "T9"},
+    {"tsAdminFunctions", "Adminisztrátori funkciók", "A globális szabály és a táblák teljes törlése",
+     tiAdminFunctions, ""},
+    {"tsTimers", "Időzített vezérlés", "A kimeneteket kapcsoló időzített vezérlési sémák", tiTimer, "T4"},
+    {"tsShemas", "Belépési sémák", "A felhasználók heti belépési időablakai", tiTemplates, "T5"},
+    {"tsUsers", "Felhasználók", "A modul felhasználói, telefonszámaik és jogosultságaik", tiUsers, "T6"},
+    {"tsHolidays", "Ünnepnapok", "Az ünnepnapok, amelyeken az ünnepnapi időablak érvényes", tiHolidays, "T7"},
 };
 
 constexpr int c_TabWidth = 230;
@@ -26,6 +31,22 @@ constexpr int c_TabHeight = 40;
 }  // namespace
 
 const TMainPageInfo& MainPageInfo(int _Page) { return c_Pages[_Page < 0 || _Page >= mpPageCount ? 0 : _Page]; }
+
+QWidget* ScrolledSheet(QWidget* _Page, const QString& _SheetName) {
+  auto* l_Layout = new QVBoxLayout(_Page);
+  l_Layout->setContentsMargins(0, 0, 0, 0);
+  auto* l_Scroll = new QScrollArea(_Page);
+  l_Scroll->setWidgetResizable(true);
+  l_Scroll->setFrameShape(QFrame::NoFrame);
+  l_Layout->addWidget(l_Scroll);
+  auto* l_Sheet = new QWidget(l_Scroll);
+  l_Sheet->setObjectName(_SheetName);
+  l_Scroll->setWidget(l_Sheet);
+  // The page's own background shows through, as on a page without scrolling.
+  l_Scroll->viewport()->setAutoFillBackground(false);
+  l_Sheet->setAutoFillBackground(false);
+  return l_Sheet;
+}
 
 QString ConnectionHelpId(bool _InternetMode) { return _InternetMode ? QStringLiteral("T8-2") : QStringLiteral("T8-1"); }
 

@@ -12,6 +12,7 @@ enum TMainPage {
 struct TMainPageInfo {
   const char* ControlName;  // the page's objectName, its key in the translation files
   const char* Caption;      // built-in caption
+  const char* Hint;         // built-in tooltip of the page's tab
   int IconSlot;             // page picture slot (TTabIcon)
   const char* HelpId;       // help loaded by a click on the caption; empty: none
 };
@@ -20,6 +21,10 @@ struct TMainPageInfo {
 // (ConnectionHelpId).
 const TMainPageInfo& MainPageInfo(int _Page);
 QString ConnectionHelpId(bool _InternetMode);
+
+// Fills _Page with a scroll area and returns the sheet inside it, named _SheetName: a
+// page keeps the size its controls need and scrolls in a small window.
+QWidget* ScrolledSheet(QWidget* _Page, const QString& _SheetName);
 
 // Tabs on the left whose captions read horizontally, icon above caption.
 class TMainTabBar : public QTabBar {

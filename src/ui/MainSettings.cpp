@@ -10,6 +10,7 @@
 #include "model/MainDM.h"
 #include "model/TextBuffer.h"
 #include "ui/ConnectionPage.h"
+#include "ui/Icons.h"
 #include "ui/Main.h"
 #include "ui/MainSettingsWatcher.h"
 #include "ui/RtfToHtml.h"
@@ -43,6 +44,23 @@ bool TfrmMain::WriteSetting(TMemField TSettingsFields::*_Field, const QVariant& 
   return l_Posted;
 }
 
+// The selector shows each theme's name in the interface language and stands for the
+// theme's own name, which is what the settings keep.
+void TfrmMain::FillThemeSelector() {
+  m_Panels.Add(QStringLiteral("lblThemeDark"), QStringLiteral("Sötét"));
+  const QSignalBlocker l_Block(m_cmbSkin);
+  for (const QString& l_Name : TTheme::ThemeNames()) m_cmbSkin->addItem(l_Name, l_Name);
+  ShowThemeNames();
+}
+
+void TfrmMain::ShowThemeNames() {
+  for (int l_Index = 0; l_Index < m_cmbSkin->count(); ++l_Index) {
+    const QString l_Name = m_cmbSkin->itemData(l_Index).toString();
+    const QString l_Shown = m_Panels.Text(QStringLiteral("lblTheme") + l_Name);
+    m_cmbSkin->setItemText(l_Index, l_Shown.isEmpty() ? l_Name : l_Shown);
+  }
+}
+
 // Shows the settings row in the bound controls. The theme follows the selector's value.
 void TfrmMain::ShowSettings() {
   if (m_DataModule == nullptr || !m_DataModule->mdSettings.Active() || m_Syncing) return;
@@ -55,9 +73,9 @@ void TfrmMain::ShowSettings() {
   const QString l_Skin = l_Settings.SKIN.AsString();
   {
     const QSignalBlocker l_Block(m_cmbSkin);
-    m_cmbSkin->setCurrentIndex(m_cmbSkin->findText(TTheme::IsKnown(l_Skin) ? l_Skin : QString::fromLatin1(TTheme::DefaultTheme)));
+    m_cmbSkin->setCurrentIndex(m_cmbSkin->findData(TTheme::IsKnown(l_Skin) ? l_Skin : QString::fromLatin1(TTheme::DefaultTheme)));
   }
-  TTheme::Apply(m_cmbSkin->currentText());
+  TTheme::Apply(m_cmbSkin->currentData().toString());
   m_btnHelpHandle->setVisible(l_Settings.CAN_HIDE_HELP.AsBoolean());
   ShowHelp();
   m_ConnectionPage->ShowSettings();
@@ -69,7 +87,20 @@ void TfrmMain::ShowHelp() {
   const QByteArray l_Help = m_DataModule->Settings.HELP.AsBytes();
   if (l_Help == m_ShownHelp && !m_memHelp->document()->isEmpty()) return;
   m_ShownHelp = l_Help;
-  m_memHelp->setHtml(l_Help.isEmpty() ? QString() : RtfToHtml(l_Help));
+  m_memHelp->setHtml(l_Help.isEmpty() ? QString() : RtfToHtml(l_Help, palette().color(QPalette::Base)));
+}
+
+// The window's own palette: on a theme switch the window hears of it before its children.
+// A narrow left panel shows the whole logo, smaller.
+void TfrmMain::ShowLogo() {
+  QPixmap l_Logo = Icons().Logo(palette().color(QPalette::Window));
+  const int l_Room = m_pnlLeft->contentsRect().width();
+  if (l_Room > 0 && l_Logo.deviceIndependentSize().width() > l_Room) {
+    const qreal l_Ratio = l_Logo.devicePixelRatio();
+    l_Logo = l_Logo.scaledToWidth(qRound(l_Room * l_Ratio), Qt::SmoothTransformation);
+    l_Logo.setDevicePixelRatio(l_Ratio);
+  }
+  m_imgLogo->setPixmap(l_Logo);
 }
 
 void TfrmMain::ShowVersion() {
@@ -86,8 +117,9 @@ void TfrmMain::cmbLanguageChange(int _Index) {
 
 void TfrmMain::cmbSkinChange(int _Index) {
   if (_Index < 0) return;
-  TTheme::Apply(m_cmbSkin->itemText(_Index));
-  if (!m_Syncing) WriteSetting(&TSettingsFields::SKIN, m_cmbSkin->itemText(_Index));
+  const QString l_Theme = m_cmbSkin->itemData(_Index).toString();
+  TTheme::Apply(l_Theme);
+  if (!m_Syncing) WriteSetting(&TSettingsFields::SKIN, l_Theme);
 }
 
 void TfrmMain::btnHelpHandleClick() {

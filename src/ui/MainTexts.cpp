@@ -25,6 +25,9 @@ void TWindowTexts::Apply(const QHash<QString, QString>& _Texts) {
   for (QWidget* l_Widget : m_Window->findChildren<QWidget*>()) {
     const QString l_Name = l_Widget->objectName();
     if (l_Name.isEmpty() || l_Name.startsWith(QLatin1String("qt_"))) continue;
+    const QString l_HintName = l_Name + HintSuffix;
+    Remember(l_HintName, l_Widget->toolTip());
+    if (!m_Defaults.value(l_HintName).isEmpty()) l_Widget->setToolTip(l_Text(l_HintName));
     if (auto* l_Button = qobject_cast<QAbstractButton*>(l_Widget)) {
       Remember(l_Name, l_Button->text());
       l_Button->setText(l_Text(l_Name));
@@ -46,6 +49,20 @@ void TWindowTexts::Apply(const QHash<QString, QString>& _Texts) {
       if (l_Name.isEmpty()) continue;
       Remember(l_Name, l_Tabs->tabText(l_Index));
       l_Tabs->setTabText(l_Index, l_Text(l_Name));
+      Remember(l_Name + HintSuffix, l_Tabs->tabToolTip(l_Index));
+      l_Tabs->setTabToolTip(l_Index, l_Text(l_Name + HintSuffix));
     }
   }
+}
+
+void TTextPanels::Add(const QString& _Name, const QString& _Text) {
+  auto* l_Panel = new QLabel(_Text, m_Window);
+  l_Panel->setObjectName(_Name);
+  l_Panel->hide();
+  m_Panels.insert(_Name, l_Panel);
+}
+
+QString TTextPanels::Text(const QString& _Name) const {
+  const QLabel* l_Panel = m_Panels.value(_Name);
+  return l_Panel ? l_Panel->text() : QString();
 }

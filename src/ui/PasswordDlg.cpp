@@ -65,10 +65,10 @@ void TfrmPasswordDlg::showEvent(QShowEvent* _Event) {
   if (m_DisableMainWindow) m_DisableMainWindow();
   const QWidget* l_Main = parentWidget() ? parentWidget()->window() : nullptr;
   setWindowTitle(l_Main ? l_Main->windowTitle() : QGuiApplication::applicationDisplayName());
-  m_edtUser->clear();
+  m_edtUser->setText(m_LastUserName);
   m_edtPassword->clear();
   QDialog::showEvent(_Event);
-  m_edtUser->setFocus(Qt::OtherFocusReason);
+  (m_LastUserName.isEmpty() ? m_edtUser : m_edtPassword)->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmPasswordDlg::accept() {
@@ -85,7 +85,11 @@ void TfrmPasswordDlg::accept() {
 
 bool TfrmPasswordDlg::GetPassword(QString& _Credential) {
   const bool l_Ok = exec() == QDialog::Accepted;
-  if (l_Ok) _Credential = m_edtUser->text() + QLatin1Char(':') + m_edtPassword->text();
+  if (l_Ok) {
+    _Credential = m_edtUser->text() + QLatin1Char(':') + m_edtPassword->text();
+    m_LastUserName = m_edtUser->text();
+    if (m_UserNameAccepted) m_UserNameAccepted(m_LastUserName);
+  }
   m_edtPassword->clear();
   return l_Ok;
 }

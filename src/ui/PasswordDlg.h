@@ -8,7 +8,8 @@ class QLineEdit;
 class QPushButton;
 
 // The relay login: asks for the user name and password before an Internet connection.
-// Created once at start-up as a child of the main window and reused.
+// Created once at start-up as a child of the main window and reused. It offers the user
+// name of the last login, never its password.
 class TfrmPasswordDlg : public QDialog {
 public:
   static inline const QString SectionName = QStringLiteral("PasswordDlg");
@@ -22,6 +23,13 @@ public:
 
   // Set by the main window: puts it into its disabled mode while the dialog is shown.
   std::function<void()> m_DisableMainWindow;
+  // Told the user name of every accepted login, so that it can be kept for the next run.
+  std::function<void(const QString& _UserName)> m_UserNameAccepted;
+
+  // The user name the dialog offers when it opens (the password field always starts
+  // empty); accepting the dialog replaces it with the name typed.
+  void SetLastUserName(const QString& _UserName) { m_LastUserName = _UserName; }
+  QString LastUserName() const { return m_LastUserName; }
 
   QLineEdit* UserEdit() const { return m_edtUser; }
   QLineEdit* PasswordEdit() const { return m_edtPassword; }
@@ -41,4 +49,5 @@ private:
   QLineEdit* m_edtPassword = nullptr;
   QPushButton* m_btnOk = nullptr;
   QPushButton* m_btnCancel = nullptr;
+  QString m_LastUserName;
 };

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "link/AnsiText.h"
+#include "ui/Contrast.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ QString EscapeText(const QString& _Text) {
 
 class TRtfReader {
 public:
-  explicit TRtfReader(const QByteArray& _Rtf) : m_Data(_Rtf) {}
+  TRtfReader(const QByteArray& _Rtf, const QColor& _Background) : m_Data(_Rtf), m_Background(_Background) {}
   QString Convert();
 
 private:
@@ -140,6 +141,7 @@ private:
   QHash<int, int> m_FontCharsets;
   int m_DefiningFont = -1;
   QVector<QColor> m_Colors;
+  QColor m_Background;
   int m_Red = -1, m_Green = -1, m_Blue = -1;
 
   QString m_RunText;
@@ -441,7 +443,7 @@ TRunFormat TRtfReader::RunFormat() const {
   l_Format.FontSize = l_Char.FontSize;
   if (l_Char.Color > 0 && l_Char.Color < m_Colors.size() && m_Colors.at(l_Char.Color).isValid()) {
     l_Format.HasColor = true;
-    l_Format.Color = m_Colors.at(l_Char.Color).rgb();
+    l_Format.Color = TContrast::Readable(m_Colors.at(l_Char.Color), m_Background).rgb();
   }
   return l_Format;
 }
@@ -527,7 +529,7 @@ bool IsRichText(const QByteArray& _Data) {
 
 }  // namespace
 
-QString RtfToHtml(const QByteArray& _Rtf) {
+QString RtfToHtml(const QByteArray& _Rtf, const QColor& _Background) {
   if (!IsRichText(_Rtf)) return PlainTextToHtml(_Rtf);
-  return TRtfReader(_Rtf).Convert();
+  return TRtfReader(_Rtf, _Background).Convert();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QColor>
 #include <QString>
 
 // Turns the rich text of the help files into the HTML subset Qt's rich-text views show.
@@ -15,4 +16,7 @@
 // Any input is safe: broken or truncated files give whatever text could be read, never
 // a crash or an endless loop, and text never becomes markup. Input that is not rich
 // text at all is shown as plain text (UTF-8 when valid, else Windows-1250).
-QString RtfToHtml(const QByteArray& _Rtf);
+//
+// With a valid _Background every text colour is made readable on it (TContrast): the
+// help files are written for a light view.
+QString RtfToHtml(const QByteArray& _Rtf, const QColor& _Background = QColor());

@@ -15,13 +15,9 @@
 #include "link/TCPConnectionManager.h"
 #include "model/MainDM.h"
 #include "model/TextBuffer.h"
-#include "ui/ConnectingDlg.h"
-#include "ui/ConnectionPage.h"
+#include "ui/Dialogs.h"
 #include "ui/Icons.h"
 #include "ui/Main.h"
-#include "ui/MessageDlg.h"
-#include "ui/PasswordDlg.h"
-#include "ui/ResetDlg.h"
 #include "ui/Theme.h"
 #include "ui/WidgetUserInterface.h"
 
@@ -76,40 +72,6 @@ void DestroyLogger() {
   g_Logger = nullptr;
 }
 
-// The dialogs, created once and hidden between uses.
-struct TDialogs {
-  TfrmPasswordDlg* Password = nullptr;
-  TfrmMessageDlg* Message = nullptr;
-  TfrmTCPConnectingDlg* Connecting = nullptr;
-  TfrmResetDlg* Reset = nullptr;
-};
-
-TDialogs CreateDialogs(TfrmMain& _Main) {
-  TDialogs l_Dialogs;
-  l_Dialogs.Password = new TfrmPasswordDlg(&_Main);
-  l_Dialogs.Password->m_DisableMainWindow = [&_Main] { _Main.SetMode(mDisabled, false); };
-  _Main.SetLoginDialog(l_Dialogs.Password);
-  TfrmPasswordDlg* l_Password = l_Dialogs.Password;
-  _Main.ConnectionPage()->m_GetPassword = [l_Password](QString& _Credential) {
-    return l_Password->GetPassword(_Credential);
-  };
-  _Main.AddTranslatedWindow(TfrmPasswordDlg::SectionName, l_Dialogs.Password);
-
-  l_Dialogs.Message = new TfrmMessageDlg(&_Main);
-  _Main.AddTranslatedWindow(TfrmMessageDlg::SectionName, l_Dialogs.Message);
-
-  l_Dialogs.Connecting = new TfrmTCPConnectingDlg(&_Main);
-  l_Dialogs.Connecting->m_DisableMainWindow = [&_Main] { _Main.SetMode(mDisabled, false); };
-  l_Dialogs.Connecting->m_RestoreMainWindow = [&_Main] { _Main.SetBaseMode(); };
-  _Main.AddTranslatedWindow(TfrmTCPConnectingDlg::SectionName, l_Dialogs.Connecting);
-
-  l_Dialogs.Reset = new TfrmResetDlg(&_Main);
-  l_Dialogs.Reset->m_DisableMainWindow = [&_Main] { _Main.SetMode(mDisabled, false); };
-  l_Dialogs.Reset->m_RestoreMainWindow = [&_Main] { _Main.SetBaseMode(); };
-  _Main.AddTranslatedWindow(TfrmResetDlg::SectionName, l_Dialogs.Reset);
-  return l_Dialogs;
-}
-
 }  // namespace
 
 int RunVarnokPro(int& _Argc, char** _Argv) {
@@ -144,9 +106,7 @@ int RunVarnokPro(int& _Argc, char** _Argv) {
     l_Main->ConnectDataModule(*l_DataModule);
     l_DataModule->DataModuleCreate();
 
-    const TDialogs l_Dialogs = CreateDialogs(*l_Main);
-    l_UserInterface.SetConnectingDialog(l_Dialogs.Connecting);
-    l_UserInterface.AddAbortableDialog(l_Dialogs.Password);
+    CreateDialogs(*l_Main, l_UserInterface);
 
     l_Main->DoAfterCreated();
     l_Main->show();

@@ -1,10 +1,16 @@
 #pragma once
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <vector>
 
 #include "model/MemTableListener.h"
+#include "ui/MainTexts.h"
 
+class QGridLayout;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -14,7 +20,8 @@ class TMemTable;
 struct TDeviceStatusFields;
 
 // The status page: the module's live status, read-only, following the status table,
-// and the "Olvasás" button that asks the module for a fresh report.
+// and the "Olvasás" button that asks the module for a fresh report. While the link to
+// the module is down the values stay, greyed, under the time of the last report.
 class TStatusPage : public QObject, private TMemTableListener {
 public:
   // Signal strength in dBm as the bars show it.
@@ -26,20 +33,48 @@ public:
 
   void ConnectTable(TMemTable& _Status);
   void ShowStatus();
+  // Whether the values come from a live link, and when the module last reported.
+  void SetLive(bool _Live, const QDateTime& _LastReport);
+  bool IsOutOfDate() const { return m_OutOfDate; }
 
   QPushButton* ReadButton() const { return m_btnReadDeviceStatus; }
   // The editor of a status field (named "edt" + field name); null for a bar field.
   QLineEdit* FieldEditor(const QString& _Field) const { return m_Editors.value(_Field); }
   QProgressBar* SignalBar(const QString& _Field) const { return m_Bars.value(_Field); }
+  // The value beside a bar ("-81 dBm"); empty without a measurement.
+  QString SignalText(const QString& _Field) const;
+  // The out-of-date notice; hidden while the values are current.
+  QLabel* OutOfDateLabel() const { return m_lblOutOfDate; }
+  // Date and time in the interface language's form.
+  QString DateTimeText(const QDateTime& _Value) const;
+
+protected:
+  bool eventFilter(QObject* _Watched, QEvent* _Event) override;
 
 private:
   void TableChanged(const TMemTableChange& _Change) override;
+  void ArrangeGroups(int _Columns);
   // _Fields: each status field with its caption.
-  QWidget* BuildGroup(QWidget* _Parent, const char* _Name, const char* _Caption,
-                      std::initializer_list<std::pair<TMemField TDeviceStatusFields::*, const char*>> _Fields);
+  QGroupBox* BuildGroup(QWidget* _Parent, const char* _Name, const char* _Caption,
+                        std::initializer_list<std::pair<TMemField TDeviceStatusFields::*, const char*>> _Fields);
+  QWidget* BuildSignal(QWidget* _Parent, const QString& _Field);
+  // The module's clock in the interface language's form; other texts unchanged.
+  QString ModuleTimeText(const QString& _Text) const;
+  void ShowOutOfDate();
 
+  TTextPanels m_Panels;
   TMemTable* m_Table = nullptr;
   QPushButton* m_btnReadDeviceStatus = nullptr;
+  QLabel* m_lblOutOfDate = nullptr;
+  std::vector<QGroupBox*> m_Groups;
+  QGridLayout* m_GroupGrid = nullptr;
+  QWidget* m_Sheet = nullptr;
+  QWidget* m_Viewport = nullptr;
+  int m_Columns = 0;
   QHash<QString, QLineEdit*> m_Editors;
   QHash<QString, QProgressBar*> m_Bars;
+  QHash<QString, QLabel*> m_BarTexts;
+  bool m_Live = false;
+  bool m_OutOfDate = false;
+  QDateTime m_LastReport;
 };

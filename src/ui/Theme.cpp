@@ -1,13 +1,19 @@
 #include "ui/Theme.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionGroupBox>
+#include <algorithm>
 
 namespace {
 
 const QString c_Fusion = QStringLiteral("Fusion");
 QString g_CurrentTheme;
+// The smoothed edge of a glyph may colour one row beyond its outline.
+constexpr int c_AntialiasRow = 1;
 
 QStringList OwnThemes() { return {QString::fromLatin1(TTheme::DefaultTheme), QString::fromLatin1(TTheme::DarkTheme)}; }
 
@@ -60,6 +66,66 @@ QPalette MakePalette(const TColours& _C) {
   return l_Palette;
 }
 
+// Fusion with whole group captions. Fusion draws a caption clipped to a box that starts
+// at the font's ascent, from the top edge of the group: the marks above capitals such
+// as "Ü", "Ő" and "Ű" reach higher and were cut off. Here the caption moves down by
+// that much and is drawn unclipped.
+class TOwnThemeStyle : public QProxyStyle {
+public:
+  TOwnThemeStyle() : QProxyStyle(QStyleFactory::create(c_Fusion)) {}
+
+  void drawComplexControl(ComplexControl _Control, const QStyleOptionComplex* _Option, QPainter* _Painter,
+                          const QWidget* _Widget) const override {
+    const auto* l_Box = qstyleoption_cast<const QStyleOptionGroupBox*>(_Option);
+    if (_Control != CC_GroupBox || l_Box == nullptr || l_Box->text.isEmpty() ||
+        !(l_Box->subControls & SC_GroupBoxLabel)) {
+      QProxyStyle::drawComplexControl(_Control, _Option, _Painter, _Widget);
+      return;
+    }
+    QStyleOptionGroupBox l_WithoutCaption(*l_Box);
+    l_WithoutCaption.subControls &= ~SC_GroupBoxLabel;
+    QProxyStyle::drawComplexControl(_Control, &l_WithoutCaption, _Painter, _Widget);
+    int l_Flags = Qt::TextShowMnemonic | Qt::TextDontClip | Qt::AlignLeft | int(l_Box->textAlignment);
+    if (!styleHint(SH_UnderlineShortcut, _Option, _Widget)) l_Flags |= Qt::TextHideMnemonic;
+    _Painter->save();
+    _Painter->setPen(QPen(_Option->palette.windowText(), 1));
+    drawItemText(_Painter, subControlRect(CC_GroupBox, _Option, SC_GroupBoxLabel, _Widget), l_Flags, l_Box->palette,
+                 l_Box->state & State_Enabled, l_Box->text, QPalette::NoRole);
+    _Painter->restore();
+  }
+
+  QRect subControlRect(ComplexControl _Control, const QStyleOptionComplex* _Option, SubControl _Part,
+                       const QWidget* _Widget) const override {
+    QRect l_Rect = QProxyStyle::subControlRect(_Control, _Option, _Part, _Widget);
+    if (_Control != CC_GroupBox) return l_Rect;
+    const int l_Lift = CaptionLift(_Option);
+    switch (_Part) {
+      case SC_GroupBoxLabel:
+      case SC_GroupBoxCheckBox: return l_Rect.translated(0, l_Lift);
+      case SC_GroupBoxFrame:
+      case SC_GroupBoxContents: return l_Rect.adjusted(0, l_Lift, 0, 0);
+      default: return l_Rect;
+    }
+  }
+
+  QSize sizeFromContents(ContentsType _Type, const QStyleOption* _Option, const QSize& _Size,
+                         const QWidget* _Widget) const override {
+    QSize l_Size = QProxyStyle::sizeFromContents(_Type, _Option, _Size, _Widget);
+    if (_Type == CT_GroupBox) l_Size.rheight() += CaptionLift(_Option);
+    return l_Size;
+  }
+
+private:
+  // How far the tallest accented capitals of the interface languages reach above the
+  // font's ascent; nothing for a box without a caption.
+  static int CaptionLift(const QStyleOption* _Option) {
+    const auto* l_Box = qstyleoption_cast<const QStyleOptionGroupBox*>(_Option);
+    if (l_Box == nullptr || l_Box->text.isEmpty()) return 0;
+    const QRect l_Tallest = _Option->fontMetrics.boundingRect(QStringLiteral("ÜŐŰÁÉÍÓÚÖ"));
+    return std::max(0, -l_Tallest.top() - _Option->fontMetrics.ascent()) + c_AntialiasRow;
+  }
+};
+
 }  // namespace
 
 QStringList TTheme::ThemeNames() {
@@ -84,7 +150,13 @@ QString TTheme::Apply(const QString& _Name) {
   const QString l_Name = IsKnown(_Name) ? _Name : QString::fromLatin1(DefaultTheme);
   if (l_Name == g_CurrentTheme) return l_Name;
   const bool l_Own = OwnThemes().contains(l_Name);
-  QStyle* l_Style = QApplication::setStyle(l_Own ? c_Fusion : l_Name);
+  QStyle* l_Style = nullptr;
+  if (l_Own) {
+    l_Style = new TOwnThemeStyle();
+    QApplication::setStyle(l_Style);
+  } else {
+    l_Style = QApplication::setStyle(l_Name);
+  }
   QApplication::setPalette(l_Own ? Palette(l_Name) : (l_Style ? l_Style->standardPalette() : QPalette()));
   g_CurrentTheme = l_Name;
   return l_Name;

@@ -124,15 +124,41 @@ TEST_F(DialogsTest, LoginReturnsUserColonPasswordUntrimmed) {
   // Nothing of the password stays behind in the hidden dialog.
   EXPECT_TRUE(m_Password->PasswordEdit()->text().isEmpty());
 
-  // The next login starts empty again.
+  // The next login offers the user name just used, never the password.
+  QString l_OfferedUser, l_OfferedPassword = QStringLiteral("?");
   WhenReady([this] { return m_Password->isVisible(); },
             [&] {
-              l_StartedEmpty = m_Password->UserEdit()->text().isEmpty();
+              l_OfferedUser = m_Password->UserEdit()->text();
+              l_OfferedPassword = m_Password->PasswordEdit()->text();
+              l_Focus = m_Password->focusWidget();
               QTest::keyClick(m_Password, Qt::Key_Escape);
             },
             [this] { m_Password->reject(); });
   EXPECT_FALSE(m_Password->GetPassword(l_Credential));
-  EXPECT_TRUE(l_StartedEmpty);
+  EXPECT_EQ(l_OfferedUser, QStringLiteral(" kis anna "));
+  EXPECT_TRUE(l_OfferedPassword.isEmpty());
+  EXPECT_EQ(l_Focus, m_Password->PasswordEdit()) << "only the password is left to type";
+  EXPECT_EQ(m_Password->LastUserName(), QStringLiteral(" kis anna ")) << "a cancelled login changes nothing";
+}
+
+TEST_F(DialogsTest, LoginOffersTheStoredUserNameAndReportsEveryAcceptedOne) {
+  QStringList l_Accepted;
+  m_Password->SetLastUserName(QStringLiteral("admin"));
+  m_Password->m_UserNameAccepted = [&](const QString& _UserName) { l_Accepted << _UserName; };
+  QString l_Offered;
+  WhenReady([this] { return m_Password->isVisible(); },
+            [&] {
+              l_Offered = m_Password->UserEdit()->text();
+              m_Password->UserEdit()->setText(QStringLiteral("manager"));
+              m_Password->PasswordEdit()->setText(QStringLiteral("secret"));
+              m_Password->OkButton()->click();
+            },
+            [this] { m_Password->reject(); });
+  QString l_Credential;
+  ASSERT_TRUE(m_Password->GetPassword(l_Credential));
+  EXPECT_EQ(l_Offered, QStringLiteral("admin"));
+  EXPECT_EQ(l_Accepted, QStringList{QStringLiteral("manager")});
+  EXPECT_EQ(m_Password->LastUserName(), QStringLiteral("manager"));
 }
 
 TEST_F(DialogsTest, AbortDialogsClosesLoginAndMessageBoxAndRunsHandlersOfLiveOwners) {

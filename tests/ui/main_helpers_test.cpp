@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QStyleFactory>
+#include <QStyleOptionGroupBox>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -247,6 +248,40 @@ TEST(TThemeTest, OurPalettesFirstThenEveryQtStyleOnce) {
   EXPECT_EQ(QApplication::palette().color(QPalette::Window), TTheme::Palette(QStringLiteral("VS2010")).color(QPalette::Window));
   EXPECT_NE(TTheme::Palette(QStringLiteral("Dark")).color(QPalette::Base),
             TTheme::Palette(QStringLiteral("VS2010")).color(QPalette::Base));
+}
+
+// The marks of "Ü", "Ő" and "Ű" reach above the font's ascent; a group caption shows
+// them whole in both of our themes.
+TEST(TThemeTest, GroupCaptionsKeepTheMarksAboveAccentedCapitals) {
+  for (const char* l_Theme : {TTheme::DefaultTheme, TTheme::DarkTheme}) {
+    TTheme::Apply(QString::fromLatin1(l_Theme));
+    QGroupBox l_Box(QStringLiteral(" Üzemidő "));
+    auto* l_Layout = new QVBoxLayout(&l_Box);
+    l_Layout->addWidget(new QWidget(&l_Box));
+    l_Box.resize(200, 80);
+    const QImage l_Picture = l_Box.grab().toImage();
+    QStyleOptionGroupBox l_Option;
+    l_Option.initFrom(&l_Box);
+    l_Option.text = l_Box.title();
+    l_Option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect l_Caption = l_Box.style()->subControlRect(QStyle::CC_GroupBox, &l_Option, QStyle::SC_GroupBoxLabel, &l_Box);
+    const QFontMetrics l_Metrics(l_Box.font());
+    // Drawn from the top of the caption's box: the baseline lies one ascent below it.
+    const int l_MarkTop = l_Caption.top() + l_Metrics.ascent() + l_Metrics.tightBoundingRect(QStringLiteral("Ü")).top();
+    ASSERT_GE(l_MarkTop, 0) << l_Theme << ": the marks stand above the box itself";
+    const QColor l_Background = l_Picture.pixelColor(l_Picture.width() - 1, 0);
+    int l_TopInk = -1;
+    for (int l_Row = 0; l_Row < l_Caption.bottom() && l_TopInk < 0; ++l_Row)
+      for (int l_Column = l_Caption.left(); l_Column <= l_Caption.right(); ++l_Column) {
+        const QColor l_Pixel = l_Picture.pixelColor(l_Column, l_Row);
+        if (qAbs(l_Pixel.lightness() - l_Background.lightness()) > 40) {
+          l_TopInk = l_Row;
+          break;
+        }
+      }
+    EXPECT_LE(l_TopInk, l_MarkTop + 1) << l_Theme << ": the marks above the capital are cut off";
+  }
+  TTheme::Apply(QString::fromLatin1(TTheme::DefaultTheme));
 }
 
 using TGridSettingsTest = TPortableFolder;

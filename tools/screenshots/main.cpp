@@ -1,23 +1,55 @@
-// Writes PNG screenshots of the main window in Hungarian and English, in the default
-// and the dark theme, into the folder given as the only argument.
+// Writes PNG screenshots of the program into the folder given as the only argument: the
+// connection and status pages in Hungarian and English, in the default and the dark
+// theme, the status page in a small window, the more-details window, and the
+// connecting window over the greyed status of a lost connection.
 //
-// It runs the program's own start-up of the main window and data module in a scratch
-// portable folder (VARNOK_HOME) whose settings file switches the language list on, and
-// switches language and theme through the window's own selectors.
+// It runs the program's own start-up in a scratch portable folder (VARNOK_HOME) and
+// connects as a user would: Internet, the demo account in the login dialog, "Olvasás"
+// on the status page, against the demo module of the module emulator served by its
+// relay server in this process on a free loopback port. Language, theme and window
+// size are switched through the window's own controls.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <cstdio>
+#include <functional>
+#include <memory>
 
 #include "base/IniFile.h"
 #include "base/ProgramPaths.h"
+#include "link/TCPClient.h"
+#include "link/TCPConnectionManager.h"
 #include "model/MainDM.h"
 #include "model/TextBuffer.h"
+#include "model/Translation.h"
+#include "module-sim/ModuleSim.h"
+#include "module-sim/RelayServer.h"
+#include "ui/ConnectingDlg.h"
+#include "ui/ConnectionPage.h"
+#include "ui/Dialogs.h"
 #include "ui/Main.h"
+#include "ui/MainPages.h"
+#include "ui/MoreHelpDlg.h"
+#include "ui/PasswordDlg.h"
+#include "ui/StatusPage.h"
 #include "ui/Theme.h"
+#include "ui/WidgetUserInterface.h"
 
 namespace {
+
+const QString c_User = QStringLiteral("admin");
+const QString c_Password = QStringLiteral("demo-admin");
+constexpr int c_WaitMs = 60000;
+constexpr int c_SmallWidth = 800;
+constexpr int c_SmallHeight = 600;
 
 bool CopyFolder(const QString& _From, const QString& _To) {
   QDir l_From(_From);
@@ -30,14 +62,99 @@ bool CopyFolder(const QString& _From, const QString& _To) {
   return true;
 }
 
-void Select(QComboBox* _Box, const QVariant& _Data, bool _ByText) {
-  const int l_Index = _ByText ? _Box->findText(_Data.toString()) : _Box->findData(_Data);
-  if (l_Index >= 0) _Box->setCurrentIndex(l_Index);
+// Lets the windows and the link work until _Done holds; false when it never did.
+bool WaitUntil(const std::function<bool()>& _Done, int _TimeoutMs = c_WaitMs) {
+  QElapsedTimer l_Clock;
+  l_Clock.start();
+  while (!_Done()) {
+    if (l_Clock.elapsed() > _TimeoutMs) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(10);
+  }
+  return true;
 }
 
-bool Shoot(TfrmMain& _Main, const QString& _Path) {
-  for (int l_Round = 0; l_Round < 5; ++l_Round) QApplication::processEvents();
-  return _Main.grab().save(_Path, "PNG");
+void Settle() {
+  for (int l_Round = 0; l_Round < 10; ++l_Round) QApplication::processEvents();
+}
+
+class TShooter {
+public:
+  explicit TShooter(const QString& _Output) : m_Output(_Output) {}
+
+  void Save(const QPixmap& _Picture, const char* _File) {
+    const QString l_Path = m_Output + QLatin1Char('/') + QString::fromLatin1(_File);
+    if (_Picture.save(l_Path, "PNG")) {
+      std::printf("%s\n", qPrintable(l_Path));
+    } else {
+      std::fprintf(stderr, "varnok_screenshots: cannot write %s\n", qPrintable(l_Path));
+      ++m_Failures;
+    }
+  }
+
+  // The main window with its visible dialogs drawn where they stand on it.
+  void Window(TfrmMain& _Main, const char* _File, std::initializer_list<QWidget*> _Dialogs = {}) {
+    Settle();
+    QPixmap l_Picture = _Main.grab();
+    QPainter l_Painter(&l_Picture);
+    for (QWidget* l_Dialog : _Dialogs) {
+      if (!l_Dialog->isVisible()) continue;
+      const QPoint l_At = l_Dialog->geometry().topLeft() - _Main.geometry().topLeft();
+      l_Painter.drawPixmap(l_At, l_Dialog->grab());
+      l_Painter.setPen(_Main.palette().color(QPalette::Shadow));
+      l_Painter.drawRect(QRect(l_At, l_Dialog->size()).adjusted(-1, -1, 0, 0));
+    }
+    l_Painter.end();
+    Save(l_Picture, _File);
+  }
+
+  void Fail(const char* _What) {
+    std::fprintf(stderr, "varnok_screenshots: %s\n", _What);
+    ++m_Failures;
+  }
+  int Failures() const { return m_Failures; }
+
+private:
+  QString m_Output;
+  int m_Failures = 0;
+};
+
+void SelectLanguage(TfrmMain& _Main, int _LocaleId) {
+  QComboBox* l_Box = _Main.LanguageSelector();
+  l_Box->setCurrentIndex(l_Box->findData(_LocaleId));
+}
+
+// As a click on the page's caption: the page with its help.
+void SelectPage(TfrmMain& _Main, int _Page) {
+  emit _Main.Pages()->Bar()->tabBarClicked(_Page);
+  _Main.Pages()->setCurrentIndex(_Page);
+}
+
+void SelectTheme(TfrmMain& _Main, const char* _Theme) {
+  QComboBox* l_Box = _Main.ThemeSelector();
+  l_Box->setCurrentIndex(l_Box->findData(QString::fromLatin1(_Theme)));
+}
+
+// Internet, the demo account in the login dialog, connect; true once logged in.
+bool ConnectAsUser(TfrmMain& _Main, TfrmPasswordDlg& _Login) {
+  TConnectionPage& l_Page = *_Main.ConnectionPage();
+  l_Page.InternetButton()->click();
+  auto* l_Answer = new QTimer(&_Login);
+  l_Answer->setInterval(20);
+  QObject::connect(l_Answer, &QTimer::timeout, &_Login, [&_Login, l_Answer] {
+    if (!_Login.isVisible()) return;
+    l_Answer->stop();
+    l_Answer->deleteLater();
+    _Login.UserEdit()->setText(c_User);
+    _Login.PasswordEdit()->setText(c_Password);
+    _Login.OkButton()->click();
+  });
+  l_Answer->start();
+  l_Page.ConnectButton()->click();
+  TdmMain& l_DataModule = *_Main.DataModule();
+  return WaitUntil([&] {
+    return l_DataModule.mdSettings.FieldByName(QStringLiteral("CONNECTED")).AsBoolean() && _Main.centralWidget()->isEnabled();
+  });
 }
 
 }  // namespace
@@ -57,49 +174,127 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "varnok_screenshots: cannot prepare the scratch folder (build VarnokPro first)\n");
     return 1;
   }
+
+  // The demo module behind the emulator's relay server.
+  auto l_Module = std::make_shared<TModuleSim>();
+  QString l_Error;
+  TRelayServer l_Server;
+  if (!l_Module->LoadJson(QStringLiteral(VARNOK_DEMO_JSON), &l_Error) ||
+      !l_Server.LoadJson(l_Module->Section(QStringLiteral("relay")), &l_Error)) {
+    std::fprintf(stderr, "varnok_screenshots: demo module: %s\n", qPrintable(l_Error));
+    return 1;
+  }
+  l_Server.AddModule(l_Module->UID(), l_Module);
+  if (!l_Server.Start(0, &l_Error)) {
+    std::fprintf(stderr, "varnok_screenshots: relay server: %s\n", qPrintable(l_Error));
+    return 1;
+  }
+
   qputenv(TProgramPaths::HomeVariable, l_Home.path().toLocal8Bit());
   {
     TIniFile l_Ini(TProgramPaths::SettingsFile());
-    l_Ini.WriteString(QStringLiteral("UI"), QStringLiteral("MultiLanguage"), QStringLiteral("1"));
-    l_Ini.WriteString(QStringLiteral("UI"), QStringLiteral("Language"), QStringLiteral("1038"));
-    QString l_Error;
-    if (!l_Ini.UpdateFile(&l_Error)) {
-      std::fprintf(stderr, "varnok_screenshots: %s\n", qPrintable(l_Error));
+    const QList<std::tuple<const char*, const char*, QString>> l_Values = {
+        {"UI", "MultiLanguage", QStringLiteral("1")},
+        {"UI", "Language", QString::number(TTranslation::DefaultLanguage)},
+        {"UI", "CanHideLeftPanel", QStringLiteral("1")},
+        {"Connection", "Address", QStringLiteral("127.0.0.1")},
+        {"Connection", "Port", QString::number(l_Server.Port())},
+        {"Connection", "Device", l_Module->UID()}};
+    for (const auto& [l_Section, l_Key, l_Value] : l_Values)
+      l_Ini.WriteString(QString::fromLatin1(l_Section), QString::fromLatin1(l_Key), l_Value);
+    QString l_WriteError;
+    if (!l_Ini.UpdateFile(&l_WriteError)) {
+      std::fprintf(stderr, "varnok_screenshots: %s\n", qPrintable(l_WriteError));
       return 1;
     }
   }
 
+  // The program's start-up order: link objects, window, data module, dialogs.
+  g_TCPClient = new TTCPClient();
+  g_TCPConnectionManager = new TTCPConnectionManager();
   TTheme::Apply(QString::fromLatin1(TTheme::DefaultTheme));
-  TfrmMain l_Main;
-  TextBuffer();
-  TdmMain l_DataModule;
-  l_Main.ConnectDataModule(l_DataModule);
-  l_DataModule.DataModuleCreate();
-  l_Main.DoAfterCreated();
-  l_Main.show();
-  l_Main.DoAfterShow();
+  TShooter l_Shooter(l_Output);
+  {
+    TfrmMain l_Main;
+    TWidgetUserInterface l_UserInterface(&l_Main);
+    l_UserInterface.Install();
+    TextBuffer();
+    TdmMain l_DataModule;
+    l_Main.ConnectDataModule(l_DataModule);
+    l_DataModule.DataModuleCreate();
+    const TDialogs l_Dialogs = CreateDialogs(l_Main, l_UserInterface);
+    l_Main.DoAfterCreated();
+    l_Main.show();
+    l_Main.DoAfterShow();
 
-  struct TShot {
-    int Language;
-    const char* Theme;
-    const char* File;
-  };
-  const TShot l_Shots[] = {{1038, TTheme::DefaultTheme, "main-hu.png"},
-                           {1033, TTheme::DefaultTheme, "main-en.png"},
-                           {1038, TTheme::DarkTheme, "main-hu-dark.png"},
-                           {1033, TTheme::DarkTheme, "main-en-dark.png"}};
-  int l_Failures = 0;
-  for (const TShot& l_Shot : l_Shots) {
-    Select(l_Main.LanguageSelector(), l_Shot.Language, false);
-    Select(l_Main.ThemeSelector(), QString::fromLatin1(l_Shot.Theme), true);
-    const QString l_Path = l_Output + QLatin1Char('/') + QString::fromLatin1(l_Shot.File);
-    if (Shoot(l_Main, l_Path)) {
-      std::printf("%s\n", qPrintable(l_Path));
+    TStatusPage& l_Status = *l_Main.StatusPage();
+    if (!ConnectAsUser(l_Main, *l_Dialogs.Password)) {
+      l_Shooter.Fail("the demo login did not succeed");
     } else {
-      std::fprintf(stderr, "varnok_screenshots: cannot write %s\n", qPrintable(l_Path));
-      ++l_Failures;
+      SelectPage(l_Main, mpDeviceStatus);
+      l_Status.ReadButton()->click();
+      if (!WaitUntil([&] { return !l_Status.SignalText(QStringLiteral("GSM_RF")).isEmpty(); }))
+        l_Shooter.Fail("the module sent no status");
     }
+
+    struct TShot {
+      int Language;
+      const char* Theme;
+      int Page;
+      const char* File;
+    };
+    const TShot l_Shots[] = {
+        {TTranslation::DefaultLanguage, TTheme::DefaultTheme, mpConnection, "main-hu.png"},
+        {TTranslation::EnglishLanguage, TTheme::DefaultTheme, mpConnection, "main-en.png"},
+        {TTranslation::DefaultLanguage, TTheme::DarkTheme, mpConnection, "main-hu-dark.png"},
+        {TTranslation::EnglishLanguage, TTheme::DarkTheme, mpConnection, "main-en-dark.png"},
+        {TTranslation::DefaultLanguage, TTheme::DefaultTheme, mpDeviceStatus, "status-hu.png"},
+        {TTranslation::EnglishLanguage, TTheme::DefaultTheme, mpDeviceStatus, "status-en.png"},
+        {TTranslation::DefaultLanguage, TTheme::DarkTheme, mpDeviceStatus, "status-hu-dark.png"},
+        {TTranslation::EnglishLanguage, TTheme::DarkTheme, mpDeviceStatus, "status-en-dark.png"},
+    };
+    for (const TShot& l_Shot : l_Shots) {
+      SelectLanguage(l_Main, l_Shot.Language);
+      SelectTheme(l_Main, l_Shot.Theme);
+      SelectPage(l_Main, l_Shot.Page);
+      l_Shooter.Window(l_Main, l_Shot.File);
+    }
+
+    // A small window: the page keeps its size and scrolls.
+    SelectLanguage(l_Main, TTranslation::DefaultLanguage);
+    SelectTheme(l_Main, TTheme::DefaultTheme);
+    const QSize l_Designed = l_Main.size();
+    l_Main.resize(c_SmallWidth, c_SmallHeight);
+    l_Shooter.Window(l_Main, "small-hu.png");
+    l_Main.resize(l_Designed);
+
+    // "További részletek" on the status page.
+    l_Main.MoreHelpButton()->click();
+    Settle();
+    l_Shooter.Save(l_Dialogs.MoreHelp->grab(), "more-help-hu.png");
+    l_Dialogs.MoreHelp->close();
+
+    // The relay goes away: the connecting window tells why, the status greys.
+    SelectLanguage(l_Main, TTranslation::EnglishLanguage);
+    l_Server.Stop();
+    TfrmTCPConnectingDlg& l_Connecting = *l_Dialogs.Connecting;
+    // Up, greyed, and a refused attempt counted in the window's own refresh.
+    if (!WaitUntil([&] {
+          return l_Connecting.isVisible() && l_Status.IsOutOfDate() &&
+                 g_TCPClient->GetConnectAttempts().LastFailure == TConnectAttempts::afRefused &&
+                 l_Connecting.AttemptsText().count(QLatin1Char('\n')) == 2;
+        }))
+      l_Shooter.Fail("no connecting window after the relay went away");
+    l_Shooter.Window(l_Main, "reconnecting-en.png", {&l_Connecting});
+
+    // The supervisor's thread may call into the windows until it has stopped.
+    g_TCPConnectionManager->Stop();
+    l_Main.close();
   }
-  l_Main.close();
-  return l_Failures == 0 ? 0 : 1;
+  delete g_TCPConnectionManager;
+  g_TCPConnectionManager = nullptr;
+  g_TCPClient->Stop();
+  delete g_TCPClient;
+  g_TCPClient = nullptr;
+  return l_Shooter.Failures() == 0 ? 0 : 1;
 }

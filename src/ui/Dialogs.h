@@ -1,0 +1,24 @@
+#pragma once
+
+class TfrmMain;
+class TfrmMessageDlg;
+class TfrmMoreHelpDlg;
+class TfrmPasswordDlg;
+class TfrmResetDlg;
+class TfrmTCPConnectingDlg;
+class TWidgetUserInterface;
+
+// The dialogs, created once at start-up as children of the main window and hidden
+// between uses.
+struct TDialogs {
+  TfrmMoreHelpDlg* MoreHelp = nullptr;
+  TfrmPasswordDlg* Password = nullptr;
+  TfrmMessageDlg* Message = nullptr;
+  TfrmTCPConnectingDlg* Connecting = nullptr;
+  TfrmResetDlg* Reset = nullptr;
+};
+
+// Creates the dialogs in their start-up order and wires them to the main window (its
+// modes, its connection page, its translations) and to the user interface the core
+// calls. The main window must already know its data module.
+TDialogs CreateDialogs(TfrmMain& _Main, TWidgetUserInterface& _UserInterface);
