@@ -1,6 +1,7 @@
 // The device status row and the connection bookkeeping of the data module.
 #include <QLocale>
 #include <algorithm>
+#include <array>
 
 #include "base/Logger.h"
 #include "link/DataTransfer.h"
@@ -12,6 +13,18 @@
 #include "model/TextBuffer.h"
 
 namespace {
+
+// One input of the status row: its shown text and the two fields it is made of.
+struct TInputFields {
+  TMemField m_Text, m_Polarity, m_Value;
+};
+
+std::array<TInputFields, 4> InputFields(TDeviceStatusFields& _Fields) {
+  return {{{_Fields.IN1, _Fields.IN1S, _Fields.IN1D},
+           {_Fields.IN2, _Fields.IN2S, _Fields.IN2D},
+           {_Fields.IN3, _Fields.IN3S, _Fields.IN3D},
+           {_Fields.IN4, _Fields.IN4S, _Fields.IN4D}}};
+}
 
 constexpr int c_ModeUSB = 1;
 constexpr int c_ModeInternet = 2;
@@ -146,14 +159,9 @@ void TdmMain::LocalizeDeviceStatus(const QString& _OldActive, const QString& _Ol
   const QString l_Inactive = TextBuffer().Text(QStringLiteral("pnlInactive"));
   mdDeviceStatus.DisableControls();
   EnsureEditing(mdDeviceStatus);
-  for (const char* l_Input : {"IN1", "IN2", "IN3", "IN4"}) {
-    const QString l_Name = QString::fromLatin1(l_Input);
-    mdDeviceStatus.FieldByName(l_Name).SetAsString(
-        GetStatusText(mdDeviceStatus.FieldByName(l_Name + QLatin1Char('S')).AsString(),
-                      mdDeviceStatus.FieldByName(l_Name + QLatin1Char('D')).AsString()));
-  }
-  for (const char* l_Output : {"OUT1", "OUT2"}) {
-    TMemField l_Field = Field(mdDeviceStatus, l_Output);
+  for (TInputFields l_Input : InputFields(DeviceStatus))
+    l_Input.m_Text.SetAsString(GetStatusText(l_Input.m_Polarity.AsString(), l_Input.m_Value.AsString()));
+  for (TMemField l_Field : {DeviceStatus.OUT1, DeviceStatus.OUT2}) {
     if (l_Field.AsString() == _OldActive)
       l_Field.SetAsString(l_Active);
     else if (l_Field.AsString() == _OldInactive)
@@ -165,15 +173,7 @@ void TdmMain::LocalizeDeviceStatus(const QString& _OldActive, const QString& _Ol
 
 void TdmMain::mdDeviceStatusINChange(TMemField _Sender) {
   // The sender is the polarity (IN<n>S) or the value (IN<n>D) of one input; its text follows both.
-  struct TInput {
-    TMemField m_Text, m_Polarity, m_Value;
-  };
-  TDeviceStatusFields& l_Fields = DeviceStatus;
-  const TInput l_Inputs[] = {{l_Fields.IN1, l_Fields.IN1S, l_Fields.IN1D},
-                             {l_Fields.IN2, l_Fields.IN2S, l_Fields.IN2D},
-                             {l_Fields.IN3, l_Fields.IN3S, l_Fields.IN3D},
-                             {l_Fields.IN4, l_Fields.IN4S, l_Fields.IN4D}};
-  for (TInput l_Input : l_Inputs)
+  for (TInputFields l_Input : InputFields(DeviceStatus))
     if (_Sender.Index() == l_Input.m_Polarity.Index() || _Sender.Index() == l_Input.m_Value.Index())
       l_Input.m_Text.SetAsString(GetStatusText(l_Input.m_Polarity.AsString(), l_Input.m_Value.AsString()));
 }

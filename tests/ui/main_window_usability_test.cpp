@@ -216,7 +216,7 @@ TEST_F(TMainWindowUsabilityTest, AdministratorPageHasItsHelpAndDisabledCaptionsL
 
   // A limited login: the installer settings page is closed to it.
   ClickPage(mpUsers);
-  ASSERT_TRUE(m_Main->WriteSetting("AUTHENTICATION_LEVEL", 1));
+  ASSERT_TRUE(m_Main->WriteSetting(&TSettingsFields::AUTHENTICATION_LEVEL, 1));
   m_Main->SetMode(mDisabled, false);
   m_Main->SetMode(mFullAccess, true);
   ASSERT_FALSE(m_Main->Pages()->isTabEnabled(mpDeviceSettings));
