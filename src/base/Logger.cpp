@@ -212,15 +212,27 @@ void TLogger::Flush() {
 void TLogger::Execute() {
   std::unique_lock l_Lock(m_CriticalSection);
   while (!m_DoTerminate) {
+    const quint64 l_SyncRequests = m_SyncRequests;
     l_Lock.unlock();
-    if (TClock::Elapsed() > m_TimeToFlush) {
+    if (TClock::Elapsed() > m_TimeToFlush || l_SyncRequests != m_SyncsDone) {
       m_TimeToFlush = TClock::Elapsed() + 1000;
       Flush();
     }
     // An idle logger lets go of yesterday's file too.
     CloseIfDayChanged();
     l_Lock.lock();
-    TClock::WaitUntil(m_Wake, l_Lock, TClock::Elapsed() + 1000, [this] { return m_DoTerminate; });
+    m_SyncsDone = l_SyncRequests;
+    m_Synced.notify_all();
+    TClock::WaitUntil(m_Wake, l_Lock, TClock::Elapsed() + 1000,
+                      [this] { return m_DoTerminate || m_SyncRequests != m_SyncsDone; });
   }
   m_Terminated = true;
+  m_Synced.notify_all();
+}
+
+void TLogger::Sync() {
+  std::unique_lock l_Lock(m_CriticalSection);
+  const quint64 l_Wanted = ++m_SyncRequests;
+  m_Wake.notify_all();
+  m_Synced.wait(l_Lock, [&] { return m_SyncsDone >= l_Wanted || m_Terminated; });
 }

@@ -34,6 +34,8 @@ public:
 
   // The file the next flush writes to.
   QString CurrentFileName() const;
+  // Returns once every line logged before the call is in the file.
+  void Sync();
 
 private:
   void Execute();
@@ -48,6 +50,9 @@ private:
   const QString m_FileName;
   std::mutex m_CriticalSection;
   std::condition_variable m_Wake;
+  std::condition_variable m_Synced;
+  quint64 m_SyncRequests = 0;
+  quint64 m_SyncsDone = 0;
   bool m_DoTerminate = false;
   std::atomic<bool> m_Terminated{false};
   qint64 m_TimeToFlush = 0;  // TClock::Elapsed() milliseconds

@@ -1,5 +1,6 @@
 #pragma once
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QThread>
 #include <atomic>
 #include <functional>
@@ -28,6 +29,10 @@ protected:
     ResetLinkHooks();
     m_Ui.Clear();
     SetUserInterface(&m_Ui);
+    // One log for the whole test, in place before any link thread logs; StartLog only
+    // switches it on and marks where the text of interest begins.
+    m_Log = std::make_unique<TLogger>(m_LogDir.Path(), QStringLiteral("link.log"));
+    g_Logger = m_Log.get();
     m_Module = std::make_shared<TModuleSim>();
     m_Backend.SetSystemLogPeriod(0);
     m_Backend.AddModule(m_Module);
@@ -44,27 +49,22 @@ protected:
     SetUserInterface(nullptr);
     ResetLinkHooks();
     TClock::SetAutomatic();
-    StopLog();
+    g_Logger = nullptr;
+    m_Log.reset();
   }
 
   bool Connect() { return g_HIDConnection->Open(false); }
   uint64_t Requests(int _Slot = 6, int _Index = 0) const { return m_Backend.RequestsSeen(_Index, _Slot); }
 
-  // Records every log kind into a file of a fresh folder; LogText() ends it and reads it.
+  // Records every log kind from here on; LogText() gives what was recorded since.
   void StartLog() {
-    StopLog();
-    QFile::remove(m_LogDir.File(QStringLiteral("link.log")));
-    m_Log = std::make_unique<TLogger>(m_LogDir.Path(), QStringLiteral("link.log"));
+    m_Log->Sync();
+    m_LogStart = QFileInfo(m_LogDir.File(QStringLiteral("link.log"))).size();
     m_Log->SetParameters(true, true, true, true, true);
-    g_Logger = m_Log.get();
-  }
-  void StopLog() {
-    g_Logger = nullptr;
-    m_Log.reset();
   }
   QString LogText() {
-    StopLog();
-    return QString::fromUtf8(m_LogDir.Read(QStringLiteral("link.log")));
+    m_Log->Sync();
+    return QString::fromUtf8(m_LogDir.Read(QStringLiteral("link.log")).mid(m_LogStart));
   }
 
   // Gives a request whose text the module has just seen time to set its deadline, which it
@@ -76,6 +76,7 @@ protected:
   THeadlessUserInterface m_Ui;
   TTempDir m_LogDir;
   std::unique_ptr<TLogger> m_Log;
+  qint64 m_LogStart = 0;
 };
 
 // Runs one call on its own thread, as a worker would, so the test can move the clock.

@@ -457,14 +457,16 @@ int TRelayServer::OpenConnections() const {
   return l_Count;
 }
 
+// A copy of its own: a list shared with the server thread would be grown in place there
+// once the caller's share is gone, with no order between the two threads.
 QStringList TRelayServer::ReceivedLines() const {
   std::lock_guard l_Lock(m_Mutex);
-  return m_Received;
+  return QStringList(m_Received.cbegin(), m_Received.cend());
 }
 
 QStringList TRelayServer::OfferedSessionIds() const {
   std::lock_guard l_Lock(m_Mutex);
-  return m_OfferedSessionIds;
+  return QStringList(m_OfferedSessionIds.cbegin(), m_OfferedSessionIds.cend());
 }
 
 int TRelayServer::CommandsBeforeLogin() const {
