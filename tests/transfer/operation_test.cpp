@@ -15,6 +15,10 @@ public:
   explicit TReadSettings(QStringList _Keys) : TOperation(QStringLiteral("Reading settings"), TTRead), m_Keys(std::move(_Keys)) {}
 
   QStringList Values;
+  // Runs inside the operation, before its first request.
+  std::function<void()> BeforeFirstRequest;
+  // Posted as a window event before the first request, so it runs while that one is
+  // waited for; only for requests the module never answers at once.
   std::function<void()> DuringFirstRequest;
 
 protected:
@@ -24,6 +28,7 @@ protected:
       auto l_Request = std::make_shared<TThreadParameters>();
       l_Request->Key = l_Key;
       l_Request->HasTimeOut = true;
+      if (BeforeFirstRequest) std::exchange(BeforeFirstRequest, nullptr)();
       if (DuringFirstRequest) QTimer::singleShot(0, std::exchange(DuringFirstRequest, nullptr));
       const TOperationResult l_Result = RunRequest(ReadDeviceParametersFromSlot, l_Request);
       if (!l_Result.Succeeded()) return l_Result;
@@ -122,7 +127,7 @@ TEST_F(TOperationTest, ASecondOperationWhileOneRunsIsRefused) {
   TReadSettings l_First({"GATE:UID"});
   TReadSettings l_Second({"GATE:UID"});
   TOperationResult l_SecondResult;
-  l_First.DuringFirstRequest = [&] {
+  l_First.BeforeFirstRequest = [&] {
     TSilentProgress l_Silent;
     l_SecondResult = OperationRunner().Run(l_Second, l_Silent);
   };
