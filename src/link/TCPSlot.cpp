@@ -5,7 +5,7 @@
 #include "link/RequestContext.h"
 #include "link/TCPClient.h"
 
-TTCPSlot* g_TCPSlot = nullptr;
+TAtomicPointer<TTCPSlot> g_TCPSlot;
 
 namespace {
 QString BoolText(bool _Value) { return _Value ? QStringLiteral("true") : QStringLiteral("false"); }

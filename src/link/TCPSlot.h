@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "base/AtomicPointer.h"
 #include "link/RequestLink.h"
 
 // The module requests over the relay client (g_TCPClient): the same operations as the
@@ -70,5 +71,6 @@ private:
 // leaves it unchanged when there is none.
 void ExtractRelayErrorCode(const QString& _Reply, uint32_t& _ErrorCode);
 
-// The program's Internet slot; null until the slots are created.
-extern TTCPSlot* g_TCPSlot;
+// The program's Internet slot; null until the slots are created. The relay supervisor's
+// thread reads it, the user-interface thread sets it.
+extern TAtomicPointer<TTCPSlot> g_TCPSlot;
