@@ -75,9 +75,8 @@ void TTCPServerCommunication::RequestThread(const std::shared_ptr<TQueryThreadPa
     l_Success = g_TCPSlot->Read(_Parameters->Query, false, l_Code, l_Value, l_Cancel);
     l_ErrorCode = static_cast<int>(l_Code);
   } else if (g_TCPClient) {
-    const qint64 l_Deadline = TClock::Elapsed() + TTCPServerCommunication::LoginTimeoutMs;
-    while (!g_TCPClient->GetIsAuthenticated() && !*l_Cancel && TClock::Elapsed() < l_Deadline) TClock::Sleep(100);
-    if (g_TCPClient->GetIsAuthenticated() && !*l_Cancel && g_TCPClient->WriteToCM(_Parameters->Query))
+    if (g_TCPClient->WaitForLogin(TClock::Elapsed() + TTCPServerCommunication::LoginTimeoutMs, l_Cancel) && !*l_Cancel &&
+        g_TCPClient->WriteToCM(_Parameters->Query))
       l_Success = g_TCPClient->ReadFromCM(l_Value, l_Cancel);
   }
   std::lock_guard l_Lock(_Parameters->CriticalSection);
