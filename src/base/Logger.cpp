@@ -25,11 +25,43 @@ QString ProgramPath() {
   return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
 }
 
-// Every line break of a text becomes the four characters \r\n, so an entry stays one line.
+// Characters that could end a line or drive a terminal: the C0 and C1 controls, DEL, and
+// the Unicode line and paragraph separators.
+bool NeedsEscape(char16_t _Char) {
+  return _Char < 0x20 || (_Char >= 0x7F && _Char <= 0x9F) || _Char == 0x2028 || _Char == 0x2029;
+}
+
+void AppendHex(QByteArray& _Out, uint _Value, int _Digits) {
+  static const char l_Digits[] = "0123456789ABCDEF";
+  for (int l_Shift = (_Digits - 1) * 4; l_Shift >= 0; l_Shift -= 4) _Out.append(l_Digits[(_Value >> l_Shift) & 0xF]);
+}
+
+// Every control character is written as an escape (a line break as the four characters
+// \r\n), so that an entry stays one line whatever its text holds: a text from outside
+// can neither end the entry early nor forge the next one.
 void AppendEscaped(QByteArray& _Out, const QString& _Text) {
-  QByteArray l_Utf8 = _Text.toUtf8();
-  if (l_Utf8.contains('\r')) l_Utf8.replace("\r\n", "\\r\\n");
-  _Out.append(l_Utf8);
+  const char16_t* const l_Begin = reinterpret_cast<const char16_t*>(_Text.utf16());
+  const char16_t* const l_End = l_Begin + _Text.size();
+  const char16_t* l_Plain = l_Begin;
+  for (const char16_t* l_At = l_Begin; l_At < l_End; ++l_At) {
+    if (!NeedsEscape(*l_At)) continue;
+    _Out.append(QStringView(l_Plain, l_At).toUtf8());
+    l_Plain = l_At + 1;
+    switch (*l_At) {
+      case u'\r': _Out.append("\\r"); break;
+      case u'\n': _Out.append("\\n"); break;
+      case u'\t': _Out.append("\\t"); break;
+      default:
+        if (*l_At <= 0xFF) {
+          _Out.append("\\x");
+          AppendHex(_Out, *l_At, 2);
+        } else {
+          _Out.append("\\u");
+          AppendHex(_Out, *l_At, 4);
+        }
+    }
+  }
+  _Out.append(QStringView(l_Plain, l_End).toUtf8());
 }
 
 // The USB system-log and status slots (3 and 4) are far too chatty for the file.
@@ -132,7 +164,7 @@ void TLogger::Log(TLogType _LogType, const QString& _Sender, const QString& _Tex
   l_Line.append(" | ");
   // The sender column is 30 characters (not bytes) wide.
   const QString l_Sender = _Sender.left(30);
-  l_Line.append(l_Sender.toUtf8());
+  AppendEscaped(l_Line, l_Sender);
   l_Line.append(30 - l_Sender.size(), ' ');
   l_Line.append(" | ");
   AppendEscaped(l_Line, _Text);

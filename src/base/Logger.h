@@ -26,6 +26,8 @@ public:
   TLogger(const TLogger&) = delete;
   TLogger& operator=(const TLogger&) = delete;
 
+  // Control characters in the sender and the text are written as escapes (a line break
+  // as the four characters \r\n): an entry is always one line.
   void Log(TLogType _LogType, const QString& _Sender, const QString& _Text);
   void LogSimple(const QString& _Text);
   void SetParameters(bool _LogInfo, bool _LogWarning, bool _LogError, bool _LogDebug, bool _LogEvent);

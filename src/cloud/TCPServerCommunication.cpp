@@ -13,8 +13,6 @@
 namespace {
 // A module connection over the Internet is open: queries go through its slot.
 bool ModuleConnectionOpen() { return g_TCPSlot && g_TCPSlot->GetIsOpened() && g_TCPSlot->GetIsConnected(); }
-// How often the worker looks whether the server-only login has finished.
-constexpr int LoginCheckMs = 100;
 // One server-only question at a time: an abandoned one still waits for its answer, which
 // must not reach the next.
 std::mutex g_ServerOnlyExchange;
@@ -55,10 +53,10 @@ void TTCPServerCommunication::QueryBody(TThreadParameters& _Parameters) {
     _Parameters.Failure = TRequestFailure::rfNoLink;
     return;
   }
-  const qint64 l_Deadline = TClock::Elapsed() + TTCPServerCommunication::LoginTimeoutMs;
-  while (!g_TCPClient->GetIsAuthenticated() && !RequestCancelled() && TClock::Elapsed() < l_Deadline)
-    TClock::Sleep(LoginCheckMs);
+  // Nothing is sent yet, so a caller that gives up ends the login wait too.
+  if (!g_TCPClient->WaitForLogin(TClock::Elapsed() + TTCPServerCommunication::LoginTimeoutMs, &_Parameters.Cancelled))
+    return;
   std::lock_guard l_Lock(g_ServerOnlyExchange);
-  if (g_TCPClient->GetIsAuthenticated() && !RequestCancelled() && g_TCPClient->WriteToCM(_Parameters.Key))
+  if (!RequestCancelled() && g_TCPClient->WriteToCM(_Parameters.Key))
     _Parameters.Success = g_TCPClient->ReadFromCM(_Parameters.Value, RequestStopFlag());
 }

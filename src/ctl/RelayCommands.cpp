@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "ctl/CtlCommand.h"
+#include "link/RecordRead.h"
 #include "link/RelayLine.h"
 #include "link/TCPClient.h"
 #include "link/TCPSlot.h"
@@ -18,8 +19,6 @@ constexpr const char* g_RelayUsage =
     "read TABLE [FILTER] | send COMMAND | status";
 constexpr int g_LoginWaitMs = 10000;
 constexpr int g_StatusWaitMs = 5000;
-// Records per window over the relay.
-constexpr int g_WindowSize = 3;
 
 int RunRelayLine(const QStringList& _Args) {
   if (_Args.size() != 1) return PrintError("usage: varnokctl relay-line TEXT");
@@ -96,22 +95,13 @@ int RunCount(TTCPSlot& _Slot, const QStringList& _Args) {
 
 int RunRead(TTCPSlot& _Slot, const QStringList& _Args) {
   if (_Args.isEmpty() || _Args.size() > 2) return PrintError(g_RelayUsage);
-  const QString l_Filter = _Args.size() == 2 ? _Args[1] : QStringLiteral("${name}&c$''");
-  static const QRegularExpression l_Index(QStringLiteral("^<(\\d+)>"));
-  int l_First = 0;
-  for (;;) {
-    const QString l_Key = QStringLiteral("%1::%2::[+%3,%4]::{<__INDEXL()?><()?>}").arg(_Args[0], l_Filter).arg(l_First).arg(g_WindowSize);
-    uint32_t l_Error = 0;
-    QStringList l_Lines;
-    if (!_Slot.ReadRecords(l_Key, false, l_Error, l_Lines)) return RequestFailed("read " + _Args[0], l_Error);
-    for (const QString& l_Line : l_Lines)
-      if (!l_Line.isEmpty()) PrintLine(l_Line);
-    if (l_Lines.size() < g_WindowSize) return ceSuccess;
-    // The next window starts after the index of the last record received.
-    const QRegularExpressionMatch l_Match = l_Index.match(l_Lines.last());
-    if (!l_Match.hasMatch()) return ceSuccess;
-    l_First = l_Match.captured(1).toInt() + 1;
-  }
+  uint32_t l_ErrorCode = 0;
+  QString l_Error;
+  const TRecordReadResult l_Result = ReadAllRecords(
+      _Slot, false, _Args[0], _Args.value(1), [](const QString& _Record) { PrintLine(_Record); }, l_ErrorCode, l_Error);
+  if (l_Result == rrFailed) return RequestFailed("read " + _Args[0], l_ErrorCode);
+  if (l_Result != rrSuccess) return PrintError("read " + _Args[0] + " stopped: " + l_Error);
+  return ceSuccess;
 }
 
 int RunSend(TTCPSlot& _Slot, const QStringList& _Args) {

@@ -9,6 +9,7 @@
 #include "link/HIDConnection.h"
 #include "link/LinkHooks.h"
 #include "link/LinkTexts.h"
+#include "link/TCPConnectionManager.h"
 #include "link/TCPSlot.h"
 
 TDataTransferSlot* g_DataTransfer = nullptr;
@@ -32,6 +33,8 @@ void OpenAllSlots() {
 }
 
 void DestroyAllSlots() {
+  // The relay supervisor's thread reads the Internet slot on every pass: it stops first.
+  if (g_TCPConnectionManager) g_TCPConnectionManager->Stop();
   // Workers a caller abandoned still hold a slot; they stop at their next wait.
   FinishWorkers();
   TDataTransferSlot* l_DataTransfer = g_DataTransfer;

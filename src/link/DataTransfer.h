@@ -20,6 +20,7 @@ inline constexpr int SystemLogSlotNumber = 3;
 
 void CreateAllSlots();
 void OpenAllSlots();
+// Stops the relay supervisor first: its thread must not outlive the Internet slot.
 void DestroyAllSlots();
 
 // The USB slot when it is open, else the Internet slot when it is connected, else null.

@@ -13,6 +13,26 @@
 
 #include "base/Clock.h"
 
+namespace {
+// The kernel's own watch over a peer gone without closing (a pulled cable): probes after
+// a minute of silence, and unacknowledged data given up after 90 seconds instead of the
+// default retransmission time of about a quarter of an hour. The relay client's
+// keep-alive answer check does the same on the line level.
+constexpr int g_KeepAliveIdleSeconds = 60;
+constexpr int g_KeepAliveIntervalSeconds = 10;
+constexpr int g_KeepAliveProbes = 3;
+constexpr unsigned g_UserTimeoutMs = 90000;
+
+void WatchForDeadPeer(int _Fd) {
+  int l_On = 1;
+  ::setsockopt(_Fd, SOL_SOCKET, SO_KEEPALIVE, &l_On, sizeof(l_On));
+  ::setsockopt(_Fd, IPPROTO_TCP, TCP_KEEPIDLE, &g_KeepAliveIdleSeconds, sizeof(g_KeepAliveIdleSeconds));
+  ::setsockopt(_Fd, IPPROTO_TCP, TCP_KEEPINTVL, &g_KeepAliveIntervalSeconds, sizeof(g_KeepAliveIntervalSeconds));
+  ::setsockopt(_Fd, IPPROTO_TCP, TCP_KEEPCNT, &g_KeepAliveProbes, sizeof(g_KeepAliveProbes));
+  ::setsockopt(_Fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &g_UserTimeoutMs, sizeof(g_UserTimeoutMs));
+}
+}  // namespace
+
 TRelaySocket::~TRelaySocket() {
   if (m_Fd >= 0) ::close(m_Fd);
 }
@@ -104,6 +124,7 @@ bool TRelaySocket::Connect(const QString& _Host, quint16 _Port, int _TimeoutMs, 
   // Lines are short requests waiting for replies: send them at once.
   int l_On = 1;
   ::setsockopt(m_Fd, IPPROTO_TCP, TCP_NODELAY, &l_On, sizeof(l_On));
+  WatchForDeadPeer(m_Fd);
   m_State = ssConnected;
   return true;
 }

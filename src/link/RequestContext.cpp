@@ -12,6 +12,8 @@ TRequestScope::~TRequestScope() { g_CurrentRequest = m_Previous; }
 
 const std::atomic<bool>* RequestStopFlag() { return g_CurrentRequest ? &g_CurrentRequest->Stop : nullptr; }
 
+const std::atomic<bool>* RequestCancelFlag() { return g_CurrentRequest ? &g_CurrentRequest->Cancelled : nullptr; }
+
 bool RequestCancelled() { return g_CurrentRequest && g_CurrentRequest->Cancelled; }
 
 void NoteRequestFailure(TRequestFailure _Failure) {

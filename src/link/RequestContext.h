@@ -18,6 +18,8 @@ private:
 };
 
 bool RequestCancelled();
+// The cancel flag of the calling worker's request; null outside a worker.
+const std::atomic<bool>* RequestCancelFlag();
 // The stop flag of the calling worker's request, for the link's waits; null outside a worker.
 const std::atomic<bool>* RequestStopFlag();
 void NoteRequestFailure(TRequestFailure _Failure);

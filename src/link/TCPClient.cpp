@@ -1,5 +1,6 @@
 #include "link/TCPClient.h"
 
+#include <QRegularExpression>
 #include <exception>
 
 #include "base/Clock.h"
@@ -33,6 +34,14 @@ TConnectAttempts::TFailure AttemptFailure(TRelaySocket::TConnectFailure _Failure
     case TRelaySocket::cfOther: break;
   }
   return TConnectAttempts::afOther;
+// The session identifier of a login reply: exactly 8 hexadecimal digits after "SRSID=".
+// Anything else is refused; the identifier goes into later login lines and the log.
+bool TakeSessionId(const QString& _Reply, QString& _SID) {
+  static const QRegularExpression l_Form(QStringLiteral("SRSID=([0-9A-Fa-f]{8})(?![0-9A-Za-z])"));
+  const QRegularExpressionMatch l_Match = l_Form.match(_Reply);
+  if (!l_Match.hasMatch() || l_Match.capturedStart() != _Reply.indexOf(QLatin1String("SRSID="))) return false;
+  _SID = l_Match.captured(1);
+  return true;
 }
 }  // namespace
 
@@ -108,9 +117,17 @@ void TTCPClient::StopReceiveThread() {
   if (m_ReadThread.joinable() && m_ReadThread.get_id() != std::this_thread::get_id()) m_ReadThread.join();
 }
 
-std::shared_ptr<TRelaySocket> TTCPClient::CurrentSocket() const {
+std::shared_ptr<TRelaySocket> TTCPClient::CurrentSocket(quint64* _Generation) const {
   std::lock_guard l_Lock(m_SocketMutex);
+  if (_Generation) *_Generation = m_SocketGeneration;
   return m_Socket;
+}
+
+void TTCPClient::WakeAll() {
+  {
+    std::lock_guard l_Lock(m_WakeMutex);
+  }
+  m_Wake.notify_all();
 }
 
 bool TTCPClient::GetIsConnected() const {
@@ -139,13 +156,24 @@ void TTCPClient::NoteAttemptFailed(TConnectAttempts::TFailure _Failure, const QS
   m_Attempts.Detail = _Failure == TConnectAttempts::afOther ? _Detail : QString();
 }
 
-void TTCPClient::ResetSocket() { ResetSocketIfCurrent(nullptr); }
+void TTCPClient::ResetSocket() {
+  ResetSocketIf([] { return true; });
+}
 
 void TTCPClient::ResetSocketIfCurrent(const std::shared_ptr<TRelaySocket>& _Socket) {
+  ResetSocketIf([&] { return m_Socket == _Socket; });
+}
+
+void TTCPClient::ResetConnection(quint64 _Connection) {
+  ResetSocketIf([&] { return m_SocketGeneration == _Connection; });
+}
+
+template <class TPredicate>
+void TTCPClient::ResetSocketIf(TPredicate _IsTarget) {
   Log(ltDebug, QStringLiteral("TCPClient # ResetSocket"), {});
   {
     std::lock_guard l_Lock(m_SocketMutex);
-    if (_Socket && m_Socket != _Socket) return;
+    if (!_IsTarget()) return;
     if (m_Socket) {
       m_Socket->Shutdown();
       m_Socket.reset();
@@ -154,12 +182,13 @@ void TTCPClient::ResetSocketIfCurrent(const std::shared_ptr<TRelaySocket>& _Sock
   }
   m_IsAuthenticated = false;
   m_AuthenticationLevel = 0;
+  m_PingEchoDue = 0;
   {
     // Taken and released so that a reader between its check and its wait sees the notify.
     std::lock_guard l_Lock(m_CMReadCriticalSection);
   }
   m_CMReadReady.notify_all();
-  m_Wake.notify_all();
+  WakeAll();
 }
 
 void TTCPClient::ResetPingAt() { m_PingAt = TClock::Elapsed() + PingPeriodMs; }
@@ -171,9 +200,9 @@ bool TTCPClient::Send(const QString& _Data, const QString& _Sender) {
   if (!l_Connected) return false;
   if (ExpectsCommandReply(_Data)) {
     std::lock_guard l_Lock(m_CMReadCriticalSection);
-    if (!m_CMReadBuffer.empty()) {
-      LogDebug(_Sender, _Data + QStringLiteral(" !!! Clear buffer: ") + m_CMReadBuffer.front());
-      m_CMReadBuffer.clear();
+    if (!m_CMReadBuffer.IsEmpty()) {
+      LogDebug(_Sender, _Data + QStringLiteral(" !!! Clear buffer: ") + m_CMReadBuffer.Front());
+      m_CMReadBuffer.Clear();
     }
   }
   qsizetype l_Sent = 0;
@@ -182,7 +211,7 @@ bool TTCPClient::Send(const QString& _Data, const QString& _Sender) {
     l_Sent = l_Socket->Send(FrameRelayLine(_Data));
   }
   ResetPingAt();
-  if (l_Sent <= 0) m_Wake.notify_all();
+  if (l_Sent <= 0) WakeAll();
   return l_Sent > 0;
 }
 
@@ -200,13 +229,9 @@ bool TTCPClient::ReadFromCM(QString& _Data, const std::atomic<bool>* _Cancel) {
     std::unique_lock l_Lock(m_CMReadCriticalSection);
     if (l_Connected)
       TClock::WaitUntil(m_CMReadReady, l_Lock, l_Deadline, [&] {
-        return !m_CMReadBuffer.empty() || m_SocketGeneration != l_Generation || (_Cancel && *_Cancel) || m_DoTerminate;
+        return !m_CMReadBuffer.IsEmpty() || m_SocketGeneration != l_Generation || (_Cancel && *_Cancel) || m_DoTerminate;
       });
-    if (!m_CMReadBuffer.empty()) {
-      _Data = m_CMReadBuffer.front();
-      m_CMReadBuffer.pop_front();
-      l_Result = true;
-    }
+    l_Result = m_CMReadBuffer.Pop(_Data);
   }
   LogDebug(QStringLiteral("TCPClient # ReadFromCM"), QStringLiteral("-> Data=%1 Result=%2").arg(_Data, BoolText(l_Result)));
   return l_Result;
@@ -215,13 +240,44 @@ bool TTCPClient::ReadFromCM(QString& _Data, const std::atomic<bool>* _Cancel) {
 bool TTCPClient::ReadFromST(QString& _Data) {
   _Data.clear();
   std::lock_guard l_Lock(m_STReadCriticalSection);
-  if (m_STReadBuffer.empty()) return false;
-  _Data = m_STReadBuffer.front();
-  m_STReadBuffer.pop_front();
-  return true;
+  return m_STReadBuffer.Pop(_Data);
 }
 
-void TTCPClient::Receive(const std::shared_ptr<TRelaySocket>& _Socket, TRelayLineCutter& _Cutter, bool _NewSocket) {
+bool TTCPClient::WaitForLogin(qint64 _Deadline, const std::atomic<bool>* _Cancel) {
+  const auto l_LoggedIn = [this] { return m_IsAuthenticated && GetIsConnected(); };
+  if (l_LoggedIn()) return true;
+  const quint64 l_Open = m_OpenGeneration;
+  if (!GetIsOpen() || m_AuthenticationFailed) return false;
+  Log(ltDebug, QStringLiteral("TCPClient # WaitForLogin"), QStringLiteral("Waiting for the login"));
+  ++m_LoginWaiters;
+  {
+    std::unique_lock l_Lock(m_WakeMutex);
+    TClock::WaitUntil(m_Wake, l_Lock, _Deadline, [&] {
+      return l_LoggedIn() || m_AuthenticationFailed || m_OpenGeneration != l_Open || m_DoTerminate || (_Cancel && *_Cancel);
+    });
+  }
+  --m_LoginWaiters;
+  return l_LoggedIn();
+}
+
+void TTCPClient::Enqueue(TRelayLineQueue& _Queue, std::mutex& _Lock, QString _Line, quint64 _Generation,
+                         const QString& _Name) {
+  LogDebug(QStringLiteral("TCPClient # Receive"), QStringLiteral("<- ") + _Line);
+  bool l_FirstDrop = false;
+  {
+    // Checked under the queue's lock: the next connection's first line, which empties
+    // the queue, comes after every line queued for an older one.
+    std::lock_guard l_Lock(_Lock);
+    if (m_SocketGeneration != _Generation) return;
+    l_FirstDrop = _Queue.Push(std::move(_Line));
+  }
+  if (l_FirstDrop)
+    Log(ltWarning, QStringLiteral("TCPClient # Receive"),
+        _Name + QStringLiteral(" queue full: the oldest lines are dropped until it is read empty"));
+}
+
+void TTCPClient::Receive(const std::shared_ptr<TRelaySocket>& _Socket, quint64 _Generation, TRelayLineCutter& _Cutter,
+                         bool _NewSocket) {
   if (_NewSocket) _Cutter.Clear();
   char l_Buffer[1024];
   const qsizetype l_Count = _Socket->Receive(l_Buffer, sizeof(l_Buffer), 100);
@@ -233,29 +289,28 @@ void TTCPClient::Receive(const std::shared_ptr<TRelaySocket>& _Socket, TRelayLin
     return;
   }
   if (l_Count == 0) return;
-  const QByteArray l_Chunk(l_Buffer, l_Count);
-  LogDebug(QStringLiteral("TCPClient # Receive"), QString::fromUtf8(l_Chunk));
+  // Anything from the peer shows that the connection is alive.
   ResetPingAt();
-  for (const QByteArray& l_Bytes : _Cutter.Feed(l_Chunk)) {
+  m_PingEchoDue = 0;
+  for (const QByteArray& l_Bytes : _Cutter.Feed(QByteArray(l_Buffer, l_Count))) {
     const QString l_Line = QString::fromUtf8(l_Bytes);
-    const TRelayLine l_Processed = ProcessRelayLine(l_Line, m_FullAuthetication);
+    // Logged whole, after reassembly: a secret cut across two reads is redacted too.
+    LogDebug(QStringLiteral("TCPClient # Receive"), l_Line);
+    TRelayLine l_Processed = ProcessRelayLine(l_Line, m_FullAuthetication);
     if (l_Processed.ModuleLost) {
+      // The rest of this connection's lines are dropped: a reader of the next one would
+      // take them for its own replies.
       LogDebug(QStringLiteral("TCPClient # Receive"), QStringLiteral("<- lost in space -> buf:") + l_Line);
       if (CurrentSocket() == _Socket) NoteAttemptFailed(TConnectAttempts::afModuleLost);
       ResetSocketIfCurrent(_Socket);
       TClock::Sleep(100);
+      return;
     }
     if (l_Processed.Queue == rqCommand) {
-      LogDebug(QStringLiteral("TCPClient # Receive"), QStringLiteral("<- ") + l_Processed.Text);
-      {
-        std::lock_guard l_Lock(m_CMReadCriticalSection);
-        m_CMReadBuffer.push_back(l_Processed.Text);
-      }
+      Enqueue(m_CMReadBuffer, m_CMReadCriticalSection, std::move(l_Processed.Text), _Generation, QStringLiteral("Command"));
       m_CMReadReady.notify_all();
     } else if (l_Processed.Queue == rqStatus) {
-      LogDebug(QStringLiteral("TCPClient # Receive"), QStringLiteral("<- ") + l_Processed.Text);
-      std::lock_guard l_Lock(m_STReadCriticalSection);
-      m_STReadBuffer.push_back(l_Processed.Text);
+      Enqueue(m_STReadBuffer, m_STReadCriticalSection, std::move(l_Processed.Text), _Generation, QStringLiteral("Status"));
     }
   }
 }
@@ -265,10 +320,12 @@ void TTCPClient::ReceiveData() {
   TRelayLineCutter l_Cutter;
   quint64 l_SeenGeneration = 0;
   while (m_ReceiveRunning) {
-    const quint64 l_Generation = m_SocketGeneration;
-    const auto l_Socket = CurrentSocket();
+    // Socket and generation are read together: a generation read before a new socket
+    // came would clear the cutter one read late, dropping the start of a split line.
+    quint64 l_Generation = 0;
+    const auto l_Socket = CurrentSocket(&l_Generation);
     if (l_Socket && l_Socket->State() == TRelaySocket::ssConnected) {
-      Receive(l_Socket, l_Cutter, l_Generation != l_SeenGeneration);
+      Receive(l_Socket, l_Generation, l_Cutter, l_Generation != l_SeenGeneration);
       l_SeenGeneration = l_Generation;
       continue;
     }
@@ -314,16 +371,32 @@ void TTCPClient::Connect() {
     // A new connection is not logged in, whatever the previous one was.
     m_IsAuthenticated = false;
     m_AuthenticationLevel = 0;
+    m_PingEchoDue = 0;
     m_Socket = std::move(l_Socket);
     ++m_SocketGeneration;
   }
   ResetPingAt();
-  m_Wake.notify_all();
+  WakeAll();
 }
 
 void TTCPClient::Ping() {
+  // Due before the line goes out: the answer may come before Send returns.
+  m_PingEchoDue = TClock::Elapsed() + PingEchoTimeoutMs;
   Send(QStringLiteral("SRPING=90"), QStringLiteral("TCPClient # Ping"));
   ResetPingAt();
+}
+
+void TTCPClient::CheckKeepAlive() {
+  if (!m_FullAuthetication || !m_IsAuthenticated) return;
+  const qint64 l_EchoDue = m_PingEchoDue;
+  if (l_EchoDue != 0 && TClock::Elapsed() > l_EchoDue) {
+    // The peer is gone without closing (a pulled cable): the kernel would take many
+    // minutes to notice. The connection is dropped and built again.
+    Log(ltWarning, QStringLiteral("TCPClient # Execute"), QStringLiteral("Keep-alive not answered: connection reset"));
+    ResetSocket();
+  } else if (l_EchoDue == 0 && TClock::Elapsed() > m_PingAt) {
+    Ping();
+  }
 }
 
 void TTCPClient::Execute() {
@@ -351,6 +424,7 @@ void TTCPClient::Execute() {
             m_Attempts.LastFailure = TConnectAttempts::afNone;
             m_Attempts.Detail.clear();
           }
+          WakeAll();
         }
         const auto l_Socket = CurrentSocket();
         const TRelaySocket::TState l_State = l_Socket ? l_Socket->State() : TRelaySocket::ssClosed;
@@ -359,12 +433,13 @@ void TTCPClient::Execute() {
               QStringLiteral("Socket state changed to ") + TRelaySocket::StateName(l_State));
           m_LastSocketState = l_State;
         }
-        if (m_FullAuthetication && m_IsAuthenticated && TClock::Elapsed() > m_PingAt) Ping();
+        CheckKeepAlive();
       }
     } catch (const std::exception& l_Error) {
       Log(ltError, QStringLiteral("TCPClient # Execute # 2"), QString::fromLocal8Bit(l_Error.what()));
       ResetSocket();
     }
+    ++m_Passes;
     // A pass about every 0.55 s; Open, Close and a lost connection wake it earlier.
     std::unique_lock l_Lock(m_WakeMutex);
     const quint64 l_Generation = m_SocketGeneration;
@@ -394,12 +469,13 @@ bool TTCPClient::Authenticate() {
     l_Result = WriteToCM(QStringLiteral("SRID=CLIENT,%1,VarnokPro,%2").arg(l_SID, HashPassword(l_Password, true))) &&
                ReadFromCM(l_Reply);
     if (l_Result) {
-      const QByteArray l_Bytes = l_Reply.toUtf8();
-      const qsizetype l_At = l_Bytes.indexOf("SRSID=");
-      l_Result = l_At >= 0;
+      QString l_NewSID;
+      l_Result = TakeSessionId(l_Reply, l_NewSID);
       if (l_Result) {
         std::lock_guard l_Lock(m_ParameterMutex);
-        m_SID = QString::fromUtf8(l_Bytes.mid(l_At + 6, 8));
+        m_SID = l_NewSID;
+      } else {
+        Log(ltDebug, l_Sender, QStringLiteral("SRSID # Failed: no session identifier of 8 hexadecimal digits"));
       }
     }
     if (l_Full) {
@@ -437,9 +513,13 @@ bool TTCPClient::Authenticate() {
             m_AuthenticationFailed = true;
           }
         } else {
-          if (l_Got) {
+          // Only the relay's explicit refusal of the credentials is final. A malformed or
+          // other error reply may be a passing fault: the login is simply tried again.
+          if (l_Got && l_Reply == QStringLiteral("#ERROR#%1#").arg(AccessRefusedErrorCode)) {
             m_CasueOfAuthenticationFailed = 1;
             m_AuthenticationFailed = true;
+          } else {
+            LogDebug(l_Sender, QStringLiteral("PERM # Failed: ") + (l_Got ? l_Reply : QStringLiteral("no reply")));
           }
           l_Result = false;
         }

@@ -2,12 +2,12 @@
 #include <QString>
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 #include "link/RelayLine.h"
+#include "link/RelayLineQueue.h"
 #include "link/RelaySocket.h"
 
 // How the connection attempts since the last Open or the last login went, for the
@@ -27,15 +27,22 @@ struct TConnectAttempts {
 };
 
 // The relay-server client: one object for the program. Its client thread connects,
-// reconnects every 5 seconds, logs in on every new connection and sends the keep-alive
-// after a minute without traffic; its receive thread cuts the incoming bytes into lines
-// and sorts them into the command-channel queue and the status queue.
+// reconnects every 5 seconds, logs in on every new connection, sends the keep-alive
+// after a minute without traffic and drops a connection whose keep-alive goes
+// unanswered; its receive thread cuts the incoming bytes into lines and sorts them into
+// the command-channel queue and the status queue, both bounded.
 class TTCPClient {
 public:
   // Periods, in TClock milliseconds.
   static constexpr qint64 ReconnectSpacingMs = 5000;
   static constexpr qint64 PingPeriodMs = 60000;
   static constexpr qint64 ReplyTimeoutMs = 30000;
+  // A keep-alive not answered within this ends the connection: with the minute of
+  // silence before it, a peer gone without closing is noticed within 90 seconds.
+  static constexpr qint64 PingEchoTimeoutMs = 30000;
+  // The relay's answer to the permission query for credentials it does not accept (the
+  // module's access error). Only this refusal is final; other error replies are retried.
+  static constexpr uint AccessRefusedErrorCode = 10;
 
   TTCPClient();
   ~TTCPClient();
@@ -61,6 +68,17 @@ public:
   QString GetSID() const;
   // A copy, safe from any thread.
   TConnectAttempts GetConnectAttempts() const;
+  // Identifies the current connection; changes with every new or reset socket.
+  quint64 GetConnection() const { return m_SocketGeneration; }
+  // Passes the client thread has finished, and requests now waiting for a login (for
+  // watching it work).
+  quint64 GetPasses() const { return m_Passes; }
+  int GetLoginWaiters() const { return m_LoginWaiters; }
+
+  // Waits until the current connection is logged in, at most until _Deadline (TClock
+  // milliseconds): true when it is. Ends at once when the client is closed or a refusal
+  // is recorded, and early when *_Cancel becomes true.
+  bool WaitForLogin(qint64 _Deadline, const std::atomic<bool>* _Cancel = nullptr);
 
   // Frame _Data (channel tag included) and send it; true when bytes went out.
   bool WriteToCM(const QString& _Data);
@@ -71,11 +89,16 @@ public:
   // The oldest status line, without waiting.
   bool ReadFromST(QString& _Data);
   void ResetSocket();
+  // Resets only while _Connection (GetConnection) is still the current one, so that a
+  // request failing on an old connection does not cut the login of the next.
+  void ResetConnection(quint64 _Connection);
 
 private:
   void Execute();
   void ReceiveData();
-  void Receive(const std::shared_ptr<TRelaySocket>& _Socket, TRelayLineCutter& _Cutter, bool _NewSocket);
+  // One read from _Socket, of generation _Generation.
+  void Receive(const std::shared_ptr<TRelaySocket>& _Socket, quint64 _Generation, TRelayLineCutter& _Cutter,
+               bool _NewSocket);
   bool Authenticate();
   bool Send(const QString& _Data, const QString& _Sender);
   void Connect();
@@ -85,8 +108,18 @@ private:
   // Resets only while _Socket is still the current one: a stale end of an old connection
   // must not cut the next.
   void ResetSocketIfCurrent(const std::shared_ptr<TRelaySocket>& _Socket);
-  std::shared_ptr<TRelaySocket> CurrentSocket() const;
   void NoteAttemptFailed(TConnectAttempts::TFailure _Failure, const QString& _Detail = {});
+  // Resets while _IsTarget(), asked under the socket lock, holds.
+  template <class TPredicate>
+  void ResetSocketIf(TPredicate _IsTarget);
+  // The socket and, read with it, its generation.
+  std::shared_ptr<TRelaySocket> CurrentSocket(quint64* _Generation = nullptr) const;
+  // Queues a line of the connection of _Generation, unless that connection has gone.
+  void Enqueue(TRelayLineQueue& _Queue, std::mutex& _Lock, QString _Line, quint64 _Generation, const QString& _Name);
+  void CheckKeepAlive();
+  // Wakes every waiter on m_Wake; the lock is taken so that none misses it between its
+  // check and its wait.
+  void WakeAll();
 
   // Connection parameters, guarded by m_ParameterMutex.
   mutable std::mutex m_ParameterMutex;
@@ -107,6 +140,9 @@ private:
   std::atomic<int> m_CasueOfAuthenticationFailed{0};
   std::atomic<qint64> m_TryToConnectAt{0};
   std::atomic<qint64> m_PingAt{0};
+  std::atomic<qint64> m_PingEchoDue{0};  // a keep-alive awaits its answer until then; 0: none
+  std::atomic<quint64> m_Passes{0};
+  std::atomic<int> m_LoginWaiters{0};
   TRelaySocket::TState m_LastSocketState = TRelaySocket::ssClosed;
 
   mutable std::mutex m_SocketMutex;
@@ -116,11 +152,12 @@ private:
 
   std::mutex m_CMReadCriticalSection;
   std::condition_variable m_CMReadReady;
-  std::deque<QString> m_CMReadBuffer;
+  TRelayLineQueue m_CMReadBuffer;
   std::mutex m_STReadCriticalSection;
-  std::deque<QString> m_STReadBuffer;
+  TRelayLineQueue m_STReadBuffer;
 
-  // Wakes the client thread (Open, Close, lost socket) and the receive thread (new socket).
+  // Wakes the client thread (Open, Close, lost socket), the receive thread (new socket)
+  // and requests waiting for the login.
   std::mutex m_WakeMutex;
   std::condition_variable m_Wake;
   std::mutex m_OpenCloseMutex;

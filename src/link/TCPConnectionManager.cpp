@@ -164,6 +164,7 @@ void TTCPConnectionManager::Execute() {
     } catch (const std::exception& l_Error) {
       Log(ltError, QStringLiteral("TCPConnectionManager # Execute # 2"), QString::fromLocal8Bit(l_Error.what()));
     }
+    ++m_Passes;
     std::unique_lock l_Lock(m_WakeMutex);
     TClock::WaitUntil(m_Wake, l_Lock, TClock::Elapsed() + 100, [this] { return m_DoTerminate.load(); });
   }

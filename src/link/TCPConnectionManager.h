@@ -38,6 +38,9 @@ public:
   bool GetActive() const { return m_Active; }
   // The connecting window's text: first connection or reconnection.
   QString ConnectingText() const;
+  // Passes the thread has finished, and whether it has ended (for watching it work).
+  quint64 GetPasses() const { return m_Passes; }
+  bool GetTerminated() const { return m_Terminated; }
 
 private:
   void Execute();
@@ -75,6 +78,7 @@ private:
   std::condition_variable m_Wake;
   std::atomic<bool> m_DoTerminate{false};
   std::atomic<bool> m_Terminated{false};
+  std::atomic<quint64> m_Passes{0};
   std::thread m_Thread;
 };
 

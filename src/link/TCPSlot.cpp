@@ -1,5 +1,6 @@
 #include "link/TCPSlot.h"
 
+#include "base/Clock.h"
 #include "base/Logger.h"
 #include "link/RelayLine.h"
 #include "link/RequestContext.h"
@@ -84,146 +85,130 @@ bool TTCPSlot::ReadST(QString& _Data) {
 
 void TTCPSlot::GetDeviceStatus() { WriteCM(QStringLiteral("STGETSTATUS")); }
 
-bool TTCPSlot::Exchange(const QString& _Line, QString& _Reply, bool& _Replied, const std::atomic<bool>* _Cancel) {
-  // A worker's request waits for its reply also after its caller gave up, so the reply
-  // never reaches the next request; only a stop ends the wait early.
-  if (!_Cancel) _Cancel = RequestStopFlag();
+TTCPSlot::TExchange TTCPSlot::Exchange(const QString& _Line, const std::atomic<bool>* _Cancel) {
+  // Until the line goes out, a caller that gives up ends the wait; afterwards a worker's
+  // request waits for its reply also then, so that the reply never reaches the next
+  // request, and only a stop ends the wait early.
+  const std::atomic<bool>* l_GiveUp = _Cancel ? _Cancel : RequestCancelFlag();
+  const std::atomic<bool>* l_Stop = _Cancel ? _Cancel : RequestStopFlag();
   std::lock_guard l_Lock(m_RequestMutex);
-  _Reply.clear();
-  _Replied = false;
+  TExchange l_Exchange;
   NoteRequestFailure(TRequestFailure::rfNone);
-  if (RequestCancelled()) {
-    NoteRequestFailure(TRequestFailure::rfCancelled);
-    return false;
+  // A reconnection in progress: the request waits for the new login instead of failing.
+  if (RequestCancelled() || !g_TCPClient ||
+      !g_TCPClient->WaitForLogin(TClock::Elapsed() + TTCPClient::ReplyTimeoutMs, l_GiveUp)) {
+    LogRequest(QStringLiteral("TCPSlot # WriteCM"), false, false, _Line + QStringLiteral(" (not logged in)"));
+    NoteRequestFailure(RequestCancelled() ? TRequestFailure::rfCancelled : TRequestFailure::rfLinkLost);
+    return l_Exchange;
   }
-  if (!WriteCM(_Line)) {
+  l_Exchange.Connection = g_TCPClient->GetConnection();
+  l_Exchange.Sent = WriteCM(_Line);
+  if (!l_Exchange.Sent) {
     NoteRequestFailure(TRequestFailure::rfLinkLost);
-    return false;
+    return l_Exchange;
   }
-  _Replied = ReadCM(_Reply, _Cancel);
-  if (!_Replied)
+  l_Exchange.Replied = ReadCM(l_Exchange.Reply, l_Stop);
+  if (!l_Exchange.Replied)
     NoteRequestFailure(RequestCancelled() ? TRequestFailure::rfCancelled
                        : GetIsConnected() ? TRequestFailure::rfNoReply
                                           : TRequestFailure::rfLinkLost);
-  else if (_Reply.contains(QLatin1String("ERROR")))
+  else if (l_Exchange.Reply.contains(QLatin1String("ERROR")))
     NoteRequestFailure(TRequestFailure::rfModuleError);
-  return true;
+  return l_Exchange;
+}
+
+bool TTCPSlot::ShouldRepeat(const TExchange& _Exchange, bool _IsRecursion, const std::atomic<bool>* _Cancel) {
+  if (!_Exchange.Connection || (_Cancel && *_Cancel) || RequestCancelled()) return false;
+  if (!_IsRecursion) return true;
+  if (g_TCPClient) g_TCPClient->ResetConnection(_Exchange.Connection);
+  return false;
 }
 
 bool TTCPSlot::Read(const QString& _Query, bool _IsRecursion, uint32_t& _ErrorCode, QString& _Value,
                     const std::atomic<bool>* _Cancel) {
   _Value.clear();
-  QString l_Reply;
-  bool l_Replied = false;
-  const bool l_Result =
-      Exchange(_Query + QStringLiteral("\r\n"), l_Reply, l_Replied, _Cancel) && l_Replied && !l_Reply.contains(QLatin1String("ERROR"));
+  const TExchange l_Exchange = Exchange(_Query + QStringLiteral("\r\n"), _Cancel);
+  const bool l_Result = l_Exchange.Replied && !l_Exchange.Reply.contains(QLatin1String("ERROR"));
   if (l_Result)
-    _Value = AfterFirstEqual(l_Reply);
+    _Value = AfterFirstEqual(l_Exchange.Reply);
   else
-    ExtractRelayErrorCode(l_Reply, _ErrorCode);
+    ExtractRelayErrorCode(l_Exchange.Reply, _ErrorCode);
   // The query's own name keeps the answer recognisable to the redaction ("SRTOKEN=...").
   const QString l_Name = _Query.section('=', 0, 0);
-  LogRequest(QStringLiteral("TCPSlot # Read"), l_Result, _IsRecursion, l_Name + '=' + (l_Result ? _Value : l_Reply));
-  if (l_Result || (_Cancel && *_Cancel)) return l_Result;
-  if (RequestCancelled()) return false;
-  if (!_IsRecursion) return Read(_Query, true, _ErrorCode, _Value, _Cancel);
-  ResetTCPClient();
-  return false;
+  LogRequest(QStringLiteral("TCPSlot # Read"), l_Result, _IsRecursion, l_Name + '=' + (l_Result ? _Value : l_Exchange.Reply));
+  if (l_Result) return true;
+  return ShouldRepeat(l_Exchange, _IsRecursion, _Cancel) && Read(_Query, true, _ErrorCode, _Value, _Cancel);
 }
 
 bool TTCPSlot::ReadValue(const QString& _Key, bool _IsRecursion, uint32_t& _ErrorCode, QString& _Value) {
   _Value.clear();
-  QString l_Reply;
-  bool l_Replied = false;
-  const bool l_Result = Exchange(QStringLiteral("CMPROP => %1?\r\n").arg(_Key), l_Reply, l_Replied) && l_Replied &&
-                        !l_Reply.contains(QLatin1String("ERROR"));
+  const TExchange l_Exchange = Exchange(QStringLiteral("CMPROP => %1?\r\n").arg(_Key));
+  const bool l_Result = l_Exchange.Replied && !l_Exchange.Reply.contains(QLatin1String("ERROR"));
   if (l_Result)
-    _Value = AfterFirstEqual(l_Reply);
+    _Value = AfterFirstEqual(l_Exchange.Reply);
   else
-    ExtractRelayErrorCode(l_Reply, _ErrorCode);
-  LogRequest(QStringLiteral("TCPSlot # ReadValue"), l_Result, _IsRecursion, _Key + '=' + (l_Result ? _Value : l_Reply));
+    ExtractRelayErrorCode(l_Exchange.Reply, _ErrorCode);
+  LogRequest(QStringLiteral("TCPSlot # ReadValue"), l_Result, _IsRecursion, _Key + '=' + (l_Result ? _Value : l_Exchange.Reply));
   if (l_Result) return true;
-  if (RequestCancelled()) return false;
-  if (!_IsRecursion) return ReadValue(_Key, true, _ErrorCode, _Value);
-  ResetTCPClient();
-  return false;
+  return ShouldRepeat(l_Exchange, _IsRecursion) && ReadValue(_Key, true, _ErrorCode, _Value);
 }
 
 bool TTCPSlot::WriteValue(const QString& _Key, const QString& _Value, uint32_t& _ErrorCode, bool _IsRecursion) {
   _ErrorCode = 0;
-  QString l_Reply;
-  bool l_Replied = false;
-  const bool l_Result = Exchange(QStringLiteral("CMPROP => %1=%2\r\n").arg(_Key, _Value), l_Reply, l_Replied) &&
-                        l_Replied && !l_Reply.contains(QLatin1String("ERROR"));
-  if (!l_Result) ExtractRelayErrorCode(l_Reply, _ErrorCode);
+  const TExchange l_Exchange = Exchange(QStringLiteral("CMPROP => %1=%2\r\n").arg(_Key, _Value));
+  const bool l_Result = l_Exchange.Replied && !l_Exchange.Reply.contains(QLatin1String("ERROR"));
+  if (!l_Result) ExtractRelayErrorCode(l_Exchange.Reply, _ErrorCode);
   LogRequest(QStringLiteral("TCPSlot # WriteValue"), l_Result, _IsRecursion, _Key + '=' + _Value);
   if (l_Result) return true;
-  if (RequestCancelled()) return false;
-  if (!_IsRecursion) return WriteValue(_Key, _Value, _ErrorCode, true);
-  ResetTCPClient();
-  return false;
+  return ShouldRepeat(l_Exchange, _IsRecursion) && WriteValue(_Key, _Value, _ErrorCode, true);
 }
 
 bool TTCPSlot::WriteRecord(const QString& _Record, const QString& _Table, const QString& _Field, bool _IsRecursion,
                            bool _HasTimeOut, uint32_t& _ErrorCode) {
   _ErrorCode = 0;
-  QString l_Reply;
-  bool l_Replied = false;
+  const TExchange l_Exchange = Exchange(QStringLiteral("CMVN => %1\r\n").arg(_Record));
   // Long module operations may outlast the reply wait; without a time-out only an error
   // reply counts as failure.
-  const bool l_Result = Exchange(QStringLiteral("CMVN => %1\r\n").arg(_Record), l_Reply, l_Replied) &&
-                        !l_Reply.contains(QLatin1String("ERROR")) && (l_Replied || !_HasTimeOut);
-  if (!l_Result) ExtractRelayErrorCode(l_Reply, _ErrorCode);
-  LogRequest(QStringLiteral("TCPSlot # WriteRecord"), l_Result, _IsRecursion, _Record + QStringLiteral(" Reply=") + l_Reply);
+  const bool l_Result =
+      l_Exchange.Sent && !l_Exchange.Reply.contains(QLatin1String("ERROR")) && (l_Exchange.Replied || !_HasTimeOut);
+  if (!l_Result) ExtractRelayErrorCode(l_Exchange.Reply, _ErrorCode);
+  LogRequest(QStringLiteral("TCPSlot # WriteRecord"), l_Result, _IsRecursion, _Record + QStringLiteral(" Reply=") + l_Exchange.Reply);
   if (l_Result) return true;
-  if (RequestCancelled()) return false;
-  if (!_IsRecursion) return WriteRecord(_Record, _Table, _Field, true, true, _ErrorCode);
-  ResetTCPClient();
-  return false;
+  return ShouldRepeat(l_Exchange, _IsRecursion) && WriteRecord(_Record, _Table, _Field, true, true, _ErrorCode);
 }
 
 bool TTCPSlot::GetRecordCount(const QString& _Table, bool _IsRecursion, uint16_t& _RecordCount) {
   _RecordCount = 0;
-  QString l_Reply;
-  bool l_Replied = false;
-  const bool l_Result = Exchange(QStringLiteral("CMTAB => %1<00>STAT<==>valid=V\r\n").arg(_Table), l_Reply, l_Replied) &&
-                        l_Replied && !l_Reply.contains(QLatin1String("ERROR"));
+  const TExchange l_Exchange = Exchange(QStringLiteral("CMTAB => %1<00>STAT<==>valid=V\r\n").arg(_Table));
+  const bool l_Result = l_Exchange.Replied && !l_Exchange.Reply.contains(QLatin1String("ERROR"));
   if (l_Result) {
     bool l_Number = false;
-    const int l_Count = AfterFirstEqual(l_Reply).toInt(&l_Number);
+    const int l_Count = AfterFirstEqual(l_Exchange.Reply).toInt(&l_Number);
     if (!l_Number || l_Count < 0 || l_Count > 0xFFFF) {
-      Log(ltError, QStringLiteral("TTCPSlot # GetR.Count # Failed"), QStringLiteral("Data=") + l_Reply);
+      Log(ltError, QStringLiteral("TTCPSlot # GetR.Count # Failed"), QStringLiteral("Data=") + l_Exchange.Reply);
       return false;
     }
     _RecordCount = static_cast<uint16_t>(l_Count);
   }
   LogRequest(QStringLiteral("TTCPSlot # GetR.Count "), l_Result, _IsRecursion,
-             QStringLiteral("%1 RecordCount=%2").arg(l_Reply).arg(_RecordCount));
+             QStringLiteral("%1 RecordCount=%2").arg(l_Exchange.Reply).arg(_RecordCount));
   if (l_Result) return true;
-  if (RequestCancelled()) return false;
-  if (!_IsRecursion) return GetRecordCount(_Table, true, _RecordCount);
-  ResetTCPClient();
-  return false;
+  return ShouldRepeat(l_Exchange, _IsRecursion) && GetRecordCount(_Table, true, _RecordCount);
 }
 
 bool TTCPSlot::ReadRecords(const QString& _Key, bool _IsRecursion, uint32_t& _ErrorCode, QStringList& _Values) {
   _ErrorCode = 0;
   _Values.clear();
-  QString l_Reply;
-  bool l_Replied = false;
-  const bool l_Result = Exchange(QStringLiteral("CM") + _Key + QStringLiteral("\r\n"), l_Reply, l_Replied) && l_Replied &&
-                        !l_Reply.contains(QLatin1String("#ERROR#"));
+  const TExchange l_Exchange = Exchange(QStringLiteral("CM") + _Key + QStringLiteral("\r\n"));
+  const bool l_Result = l_Exchange.Replied && !l_Exchange.Reply.contains(QLatin1String("#ERROR#"));
   if (l_Result)
-    BuildReadRecordsResult(l_Reply, _Values);
+    BuildReadRecordsResult(l_Exchange.Reply, _Values);
   else
-    ExtractRelayErrorCode(l_Reply, _ErrorCode);
+    ExtractRelayErrorCode(l_Exchange.Reply, _ErrorCode);
   LogRequest(QStringLiteral("TCPSlot # ReadValues"), l_Result, _IsRecursion,
              QStringLiteral("%1 Lines=%2").arg(_Key).arg(_Values.size()));
   if (l_Result) return true;
-  if (RequestCancelled()) return false;
-  if (!_IsRecursion) return ReadRecords(_Key, true, _ErrorCode, _Values);
-  ResetTCPClient();
-  return false;
+  return ShouldRepeat(l_Exchange, _IsRecursion) && ReadRecords(_Key, true, _ErrorCode, _Values);
 }
 
 bool TTCPSlot::BuildReadRecordsResult(const QString& _Reply, QStringList& _Values) {

@@ -59,8 +59,21 @@ public:
   static bool BuildReadRecordsResult(const QString& _Reply, QStringList& _Values);
 
 private:
-  // One request: send _Line, wait for one command-channel line.
-  bool Exchange(const QString& _Line, QString& _Reply, bool& _Replied, const std::atomic<bool>* _Cancel = nullptr);
+  // One attempt of a request.
+  struct TExchange {
+    bool Sent = false;      // the line went out on a logged-in connection
+    bool Replied = false;   // a command-channel line came back
+    QString Reply;
+    quint64 Connection = 0; // the connection it went out on (TTCPClient::GetConnection)
+  };
+  // One attempt: wait for a login in progress (within the reply time-out), send _Line,
+  // wait for one command-channel line.
+  TExchange Exchange(const QString& _Line, const std::atomic<bool>* _Cancel = nullptr);
+  // After a failed attempt: whether it is repeated, or the connection it failed on is
+  // dropped (the client then reconnects and logs in again). An attempt that could not go
+  // out because no login came is neither repeated nor followed by a reset: that would
+  // only cut the login in progress.
+  bool ShouldRepeat(const TExchange& _Exchange, bool _IsRecursion, const std::atomic<bool>* _Cancel = nullptr);
 
   std::atomic<bool> m_Opened{false};
   // One request at a time on the command channel: each send drops older replies.

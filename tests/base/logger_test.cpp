@@ -114,6 +114,41 @@ TEST_F(LoggerTest, LineFormat) {
   EXPECT_EQ(l_Entries[3], "system\\r\\nlog");
 }
 
+// A text from outside (a relay reply, a module record) must not end its entry or forge
+// the next: every control character is written as an escape.
+TEST_F(LoggerTest, ControlCharactersAreEscaped) {
+  const struct {
+    QString Text;
+    QByteArray Written;
+  } l_Cases[] = {
+      {QStringLiteral("a\rb"), "a\\rb"},
+      {QStringLiteral("a\nb"), "a\\nb"},
+      {QStringLiteral("a\n\rb"), "a\\n\\rb"},
+      {QStringLiteral("x\n12:00:00:000 | ltError    | forged"), "x\\n12:00:00:000 | ltError    | forged"},
+      {QStringLiteral("tab\tend"), "tab\\tend"},
+      {QString::fromUtf8("frame\x1A\x1B\x7F\x01"), "frame\\x1A\\x1B\\x7F\\x01"},
+      {QString(QChar(0)) + "zero", "\\x00zero"},
+      {QString::fromUtf8("next\u0085line\u2028sep\u2029par"), "next\\x85line\\u2028sep\\u2029par"},
+      {QString::fromUtf8("űő plain"), QByteArray("űő plain")},
+  };
+  {
+    TLogger l_Logger(m_Dir.Path());
+    l_Logger.SetParameters(true, true, true, true, true);
+    for (const auto& l_Case : l_Cases) l_Logger.Log(ltInfo, "S", l_Case.Text);
+    for (const auto& l_Case : l_Cases) l_Logger.LogSimple(l_Case.Text);
+    l_Logger.Log(ltInfo, "Sender\r\nforged", "t");
+  }
+  const QList<QByteArray> l_Entries = Entries();
+  const qsizetype l_Count = std::size(l_Cases);
+  ASSERT_EQ(l_Entries.size(), 2 * l_Count + 1);
+  for (qsizetype i = 0; i < l_Count; ++i) {
+    EXPECT_EQ(l_Entries[i].mid(61), l_Cases[i].Written) << i;
+    EXPECT_EQ(l_Entries[l_Count + i], l_Cases[i].Written) << i;
+  }
+  // The sender column is padded by its characters before escaping.
+  EXPECT_EQ(l_Entries.last().mid(15), "ltInfo     | Sender\\r\\nforged" + QByteArray(16, ' ') + " | t");
+}
+
 TEST_F(LoggerTest, TimeStampHasLeadingZeros) {
   TClock::SetManual(QDateTime(QDate(2024, 3, 15), QTime(1, 2, 3, 4)));
   {

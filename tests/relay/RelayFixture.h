@@ -5,6 +5,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "base/Clock.h"
@@ -51,13 +52,44 @@ protected:
     g_TCPSlot->Open(QStringLiteral("127.0.0.1"), m_Server.Port(), _User + ':' + _Password, g_DeviceId);
   }
 
+  // Moves test time past the reconnection spacing while the client is not connected,
+  // at most once per pass of the client thread: only the spacing is skipped, never a
+  // reply wait of the login or of a request. _Seen: the pass count at the last move.
+  static void HurryReconnection(std::optional<quint64>& _Seen) {
+    const quint64 l_Passes = g_TCPClient->GetPasses();
+    if (g_TCPClient->GetIsConnected() || (_Seen && l_Passes <= *_Seen)) return;
+    TClock::Advance(TTCPClient::ReconnectSpacingMs);
+    _Seen = l_Passes;
+  }
+
+  // Until _Done holds, hurrying reconnections along.
+  static bool WaitReconnecting(const std::function<bool()>& _Done) {
+    std::optional<quint64> l_Seen;
+    return WaitFor([&] {
+      if (_Done()) return true;
+      HurryReconnection(l_Seen);
+      return false;
+    });
+  }
+
   // Logged in, moving test time past the reconnection spacing when needed.
   static bool WaitForLogin() {
-    return WaitFor([] {
-      if (g_TCPSlot->GetIsAuthenticated()) return true;
-      // Only the reconnection spacing is skipped, never a reply wait of the login.
-      if (!g_TCPClient->GetIsConnected()) TClock::Advance(TTCPClient::ReconnectSpacingMs);
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return WaitReconnecting([] { return g_TCPSlot->GetIsAuthenticated(); });
+  }
+
+  // Until the relay client has finished two more passes: one of them began after now,
+  // so it has seen the state (and the test time) as it is now.
+  static bool WaitForClientPasses() {
+    const quint64 l_Passes = g_TCPClient->GetPasses();
+    return WaitFor([&] { return g_TCPClient->GetPasses() >= l_Passes + 2; });
+  }
+
+  // Until _Done holds, moving test time a second per look: a wait with a time-out of
+  // seconds runs out whenever it began.
+  static bool WaitMovingTime(const std::function<bool()>& _Done) {
+    return WaitFor([&] {
+      if (_Done()) return true;
+      TClock::Advance(1000);
       return false;
     });
   }

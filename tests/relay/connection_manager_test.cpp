@@ -1,6 +1,7 @@
 #include "RelayFixture.h"
 
 #include "base/UserInterface.h"
+#include "link/DataTransfer.h"
 #include "link/RelayTexts.h"
 #include "link/TCPConnectionManager.h"
 
@@ -27,13 +28,15 @@ protected:
   }
 
   bool WaitForConnected() {
-    return WaitFor([&] {
-      if (m_Manager->GetConnected() && !m_Ui.IsConnectingShown()) return true;
-      // Only the reconnection spacing is skipped, never a reply wait of the login.
-      if (!g_TCPClient->GetIsConnected()) TClock::Advance(TTCPClient::ReconnectSpacingMs);
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      return false;
-    });
+    return WaitReconnecting([&] { return m_Manager->GetConnected() && !m_Ui.IsConnectingShown(); });
+  }
+
+  // Until the supervisor and the relay client have each finished two more passes, so
+  // that both have looked at the state as it is now.
+  bool WaitForPasses() {
+    const quint64 l_Supervisor = m_Manager->GetPasses();
+    const quint64 l_Client = g_TCPClient->GetPasses();
+    return WaitFor([&] { return m_Manager->GetPasses() >= l_Supervisor + 2 && g_TCPClient->GetPasses() >= l_Client + 2; });
   }
 
   int ErrorMessages(const QString& _Text) const {
@@ -105,8 +108,10 @@ TEST_F(TSupervisorTest, RefusalsReachTheUserOnceAndDisconnect) {
     EXPECT_FALSE(m_Manager->GetManualOpen());
     EXPECT_FALSE(g_TCPSlot->GetIsOpened());
     // Later passes neither repeat the message nor reconnect.
+    const int l_Connections = m_Server.AcceptedConnections();
     TClock::Advance(3 * TTCPClient::ReconnectSpacingMs);
-    WaitFor([] { return false; }, 600);
+    ASSERT_TRUE(WaitForPasses());
+    EXPECT_EQ(m_Server.AcceptedConnections(), l_Connections);
     EXPECT_EQ(m_Ui.Messages().size(), 1u);
     EXPECT_FALSE(m_Ui.IsConnectingShown());
   }
@@ -142,4 +147,25 @@ TEST_F(TSupervisorTest, OpenBeforeTheSlotExistsConnectsOnceItDoes) {
   g_TCPSlot = l_Slot;
   ASSERT_TRUE(WaitForConnected());
   EXPECT_TRUE(m_Manager->GetActive());
+}
+
+// The supervisor's thread reads the Internet slot on every pass: at shutdown it has
+// stopped before the slot is destroyed.
+TEST_F(TSupervisorTest, DestroyingTheSlotsStopsTheSupervisorFirst) {
+  struct TWatchedSlot : TTCPSlot {
+    explicit TWatchedSlot(bool& _StoppedFirst) : m_StoppedFirst(_StoppedFirst) {}
+    ~TWatchedSlot() override { m_StoppedFirst = g_TCPConnectionManager->GetTerminated(); }
+    bool& m_StoppedFirst;
+  };
+  bool l_StoppedFirst = false;
+  delete g_TCPSlot;
+  g_TCPSlot = new TWatchedSlot(l_StoppedFirst);
+  g_TCPConnectionManager = m_Manager.get();
+  Open();
+  ASSERT_TRUE(WaitForConnected());
+  DestroyAllSlots();
+  g_TCPConnectionManager = nullptr;
+  EXPECT_EQ(g_TCPSlot, nullptr);
+  EXPECT_TRUE(l_StoppedFirst);
+  EXPECT_TRUE(m_Manager->GetTerminated());
 }

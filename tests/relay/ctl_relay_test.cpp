@@ -47,6 +47,17 @@ TEST_F(TCtlRelayTest, CountsAndReadsATableInWindows) {
   EXPECT_EQ(ReceivedCount("CMUSER::"), 4);
 }
 
+// Replies whose record index does not move forward: the read stops with an error after
+// the second window instead of asking for windows without end.
+TEST_F(TCtlRelayTest, ReadStopsWhenThePositionDoesNotMoveForward) {
+  m_Server.AnswerRequests(QStringLiteral("USER::"), QStringLiteral("CM<5><a>\r\n<6><b>\r\n<0><c>\r\nOK\r\n"));
+  const TProgramRun l_Run = Run({"read", "USER"});
+  EXPECT_FALSE(l_Run.Crashed);
+  EXPECT_EQ(l_Run.ExitCode, 2);
+  EXPECT_TRUE(l_Run.Err.contains("does not move forward")) << l_Run.Err.toStdString();
+  EXPECT_EQ(ReceivedCount("CMUSER::"), 2);
+}
+
 TEST_F(TCtlRelayTest, ExitStatusTellsRefusalFromBadUsage) {
   struct TCase {
     QStringList Command;

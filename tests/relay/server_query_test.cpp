@@ -84,14 +84,29 @@ TEST_F(TRelayTest, TheLateAnswerOfACancelledQueryNeverAnswersTheNext) {
   EXPECT_TRUE(l_Reply.startsWith("SRTOKEN=")) << l_Reply.toStdString();
 }
 
+namespace {
+// While the query waits, test time moves a second per event-loop turn once _From holds:
+// its time-outs run out whenever they began.
+class TMovingTime {
+public:
+  explicit TMovingTime(std::function<bool()> _From) : m_From(std::move(_From)) {
+    QObject::connect(&m_Timer, &QTimer::timeout, [this] {
+      if (m_From()) TClock::Advance(1000);
+    });
+    m_Timer.start(0);
+  }
+
+private:
+  std::function<bool()> m_From;
+  QTimer m_Timer;
+};
+}  // namespace
+
 TEST_F(TRelayTest, UnansweredQueryFailsAfterThirtySeconds) {
   m_Server.Faults().SwallowReplies = 1;
   TTCPServerCommunication l_Channel(QStringLiteral("127.0.0.1"), m_Server.Port());
-  QTimer::singleShot(0, [&] {
-    WaitFor([&] { return m_Server.ReceivedLines().contains("SRURL=?"); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    TClock::Advance(TTCPClient::ReplyTimeoutMs);
-  });
+  // Only after the query went out: the login itself must not run out of time.
+  const TMovingTime l_Time([&] { return m_Server.ReceivedLines().contains("SRURL=?"); });
   QString l_Reply;
   EXPECT_FALSE(l_Channel.Query(QStringLiteral("SRURL=?"), l_Reply));
 }
@@ -100,7 +115,7 @@ TEST_F(TRelayTest, QueryGivesUpWhenTheServerOnlyLoginDoesNotComeWithinItsLimit) 
   const quint16 l_Port = m_Server.Port();
   m_Server.Stop();
   TTCPServerCommunication l_Channel(QStringLiteral("127.0.0.1"), l_Port);
-  QTimer::singleShot(200, [] { TClock::Advance(TTCPServerCommunication::LoginTimeoutMs); });
+  const TMovingTime l_Time([] { return true; });
   QString l_Reply;
   EXPECT_FALSE(l_Channel.Query(QStringLiteral("SRURL=?"), l_Reply));
 }

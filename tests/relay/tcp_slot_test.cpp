@@ -1,10 +1,13 @@
 #include "RelayFixture.h"
 
+#include <QRegularExpression>
 #include <QTimer>
 #include <future>
 
+#include "link/RelayLineQueue.h"
+
 namespace {
-// The record query of Part "read a window": windows of 3 over the relay.
+// A record window request as the table reads send it: windows of 3 over the relay.
 QString Window(int _First, int _Count = 3) {
   return QStringLiteral("USER::${name}&c$''::[+%1,%2]::{<__INDEXL()?><()?>}").arg(_First).arg(_Count);
 }
@@ -58,7 +61,7 @@ TEST_F(TRelayTest, RefusalsAreRecordedWithTheirCauseAndNotRetried) {
     EXPECT_FALSE(g_TCPSlot->IsAvailable());
     // The same credentials are not tried again behind the user's back.
     TClock::Advance(3 * TTCPClient::ReconnectSpacingMs);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_TRUE(WaitForClientPasses());
     EXPECT_EQ(m_Server.AcceptedConnections(), l_Before + 1);
     g_TCPSlot->Close();
     EXPECT_FALSE(g_TCPClient->GetIsOpen());
@@ -136,17 +139,12 @@ TEST_F(TRelayTest, WriteWithTimeOutFailsTwiceWithoutReply) {
   m_Server.Faults().SwallowReplies = 2;
   uint32_t l_Error = 0;
   auto l_Write = std::async(std::launch::async, [&] { return g_TCPSlot->WriteRecord("LCK", "", "", false, true, l_Error); });
-  for (int l_Attempt = 1; l_Attempt <= 2; ++l_Attempt) {
-    ASSERT_TRUE(WaitFor([&] { return ReceivedCount("CMVN => LCK") == l_Attempt; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    TClock::Advance(TTCPClient::ReplyTimeoutMs);
-  }
+  ASSERT_TRUE(WaitMovingTime([&] { return l_Write.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
   EXPECT_FALSE(l_Write.get());
+  EXPECT_EQ(ReceivedCount("CMVN => LCK"), 2);
   // The connection was dropped and is built again.
-  EXPECT_TRUE(WaitFor([&] {
-    if (!g_TCPClient->GetIsConnected()) TClock::Advance(TTCPClient::ReconnectSpacingMs);
-    return m_Server.AcceptedConnections() == 2 && g_TCPSlot->GetIsAuthenticated();
-  })) << m_Server.AcceptedConnections() << " " << g_TCPClient->GetIsConnected() << " "
+  EXPECT_TRUE(WaitReconnecting([&] { return m_Server.AcceptedConnections() == 2 && g_TCPSlot->GetIsAuthenticated(); }))
+      << m_Server.AcceptedConnections() << " " << g_TCPClient->GetIsConnected() << " "
       << m_Server.ReceivedLines().join('|').toStdString();
 }
 
@@ -167,10 +165,7 @@ TEST_F(TRelayTest, SessionIdentifierIsOfferedAgainAfterReconnection) {
   ASSERT_NE(l_Sid, "00000000");
   m_Server.DropAllConnections();
   // The reconnection may be quicker than any look at the state: wait for the second login.
-  ASSERT_TRUE(WaitFor([&] {
-    if (!g_TCPClient->GetIsConnected()) TClock::Advance(TTCPClient::ReconnectSpacingMs);
-    return m_Server.OfferedSessionIds().size() >= 2;
-  }));
+  ASSERT_TRUE(WaitReconnecting([&] { return m_Server.OfferedSessionIds().size() >= 2; }));
   ASSERT_TRUE(WaitForLogin());
   const QStringList l_Offered = m_Server.OfferedSessionIds();
   ASSERT_EQ(l_Offered.size(), 2);
@@ -185,12 +180,12 @@ TEST_F(TRelayTest, DropDuringRecordReadIsRebuiltAndTheNextReadWaitsForTheLogin) 
   m_Server.DropWhenReceived("USER::");
   uint32_t l_Error = 0;
   QStringList l_Lines;
-  // The repetition fails at once unless the new login was quicker; either way no wrong
-  // lines come back.
-  if (g_TCPSlot->ReadRecords(Window(3), false, l_Error, l_Lines)) {
-    EXPECT_EQ(l_Lines, m_Module->RecordLines("USER").mid(3, 3));
-  }
-  ASSERT_TRUE(WaitForLogin());
+  // The repetition waits for the new login and goes through on the new connection.
+  auto l_Read = std::async(std::launch::async, [&] { return g_TCPSlot->ReadRecords(Window(3), false, l_Error, l_Lines); });
+  ASSERT_TRUE(WaitReconnecting([&] { return l_Read.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+  EXPECT_TRUE(l_Read.get());
+  EXPECT_EQ(l_Lines, m_Module->RecordLines("USER").mid(3, 3));
+  EXPECT_TRUE(g_TCPSlot->GetIsAuthenticated());
   EXPECT_EQ(m_Server.AcceptedConnections(), 2);
   ASSERT_TRUE(g_TCPSlot->ReadRecords(Window(3), false, l_Error, l_Lines));
   EXPECT_EQ(l_Lines, m_Module->RecordLines("USER").mid(3, 3));
@@ -214,7 +209,7 @@ TEST_F(TRelayTest, KeepAliveGoesOutAfterAMinuteWithoutTraffic) {
   ASSERT_TRUE(WaitForLogin());
   EXPECT_EQ(m_Server.PingCount(), 0);
   TClock::Advance(TTCPClient::PingPeriodMs - 5000);
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  ASSERT_TRUE(WaitForClientPasses());
   EXPECT_EQ(m_Server.PingCount(), 0);
   TClock::Advance(6000);
   ASSERT_TRUE(WaitFor([&] { return m_Server.PingCount() == 1; }));
@@ -237,6 +232,18 @@ TEST_F(TRelayTest, LostModuleResetsTheConnectionUntilItIsBack) {
   m_Server.SetModuleOnline(g_DeviceId, true);
   ASSERT_TRUE(WaitForLogin());
   EXPECT_FALSE(g_TCPSlot->GetAuthenticationFailed());
+}
+
+// A line that arrives on a connection already given up never reaches the next one: its
+// login would take it for the answer to its own first line and fail.
+TEST_F(TRelayTest, LinesOfALostConnectionDoNotReachTheNextLogin) {
+  OpenSlot();
+  ASSERT_TRUE(WaitForLogin());
+  TClock::Advance(TTCPClient::ReconnectSpacingMs);  // the next attempt is due at once
+  m_Server.SetModuleOnline(g_DeviceId, false);      // "SRSTATUS=3" ends the session
+  m_Server.SetModuleOnline(g_DeviceId, true);
+  ASSERT_TRUE(WaitFor([&] { return m_Server.AcceptedConnections() >= 2 && g_TCPSlot->GetIsAuthenticated(); }));
+  EXPECT_EQ(m_Server.AcceptedConnections(), 2) << "a login failed on a line of the lost connection";
 }
 
 TEST_F(TRelayTest, StatusLinesArriveOnTheStatusQueue) {
@@ -313,4 +320,127 @@ TEST_F(TRelayTest, ReplyWithoutEndMarkerIsError255) {
   EXPECT_FALSE(g_TCPSlot->ReadValue("GATE:UID", false, l_Error, l_Value));
   EXPECT_EQ(l_Error, 255u);
   EXPECT_TRUE(l_Value.isEmpty());
+}
+
+// On an automatic reconnection only the relay's explicit refusal of the credentials ends
+// the session; a malformed or other error reply to the permission query is retried.
+TEST_F(TRelayTest, OnlyAnExplicitRefusalOfThePermissionQueryIsFinal) {
+  struct TCase {
+    const char* Reply;
+    bool Final;
+  };
+  for (const TCase& l_Case : {TCase{"CMPERM=A", false}, TCase{"CM\r\nERROR(9)\r\n", false},
+                              TCase{"CM\r\nERROR\r\n", false}, TCase{"CM\r\nERROR(10)\r\n", true}}) {
+    SCOPED_TRACE(QString::fromUtf8(l_Case.Reply).toHtmlEscaped().toStdString());
+    OpenSlot();
+    ASSERT_TRUE(WaitForLogin());
+    const int l_Before = m_Server.AcceptedConnections();
+    m_Server.ReplaceNextReplies({QString::fromUtf8(l_Case.Reply)});
+    m_Server.DropAllConnections();
+    if (l_Case.Final) {
+      ASSERT_TRUE(WaitReconnecting([] { return g_TCPSlot->GetAuthenticationFailed(); }));
+      EXPECT_EQ(g_TCPSlot->GetCasueOfAuthenticationFailed(), 1);
+    } else {
+      // The attempt that got the reply, then one that logs in.
+      ASSERT_TRUE(WaitReconnecting(
+          [&] { return m_Server.AcceptedConnections() >= l_Before + 2 && g_TCPSlot->GetIsAuthenticated(); }));
+      EXPECT_FALSE(g_TCPSlot->GetAuthenticationFailed());
+    }
+    g_TCPSlot->Close();
+  }
+}
+
+// A request that meets a reconnection waits for the new login: it neither fails at once
+// nor cuts that login with the reset that follows two failures.
+TEST_F(TRelayTest, RequestDuringAReconnectionWaitsForTheNewLogin) {
+  OpenSlot();
+  ASSERT_TRUE(WaitForLogin());
+  m_Server.HoldWhenReceived("SROPENECHO=CM");  // the next login stops half-way
+  m_Server.DropAllConnections();
+  ASSERT_TRUE(WaitReconnecting([&] { return ReceivedCount("SROPENECHO=CM") == 2; }));
+  uint32_t l_Error = 0;
+  QString l_Value;
+  auto l_Read = std::async(std::launch::async, [&] { return g_TCPSlot->ReadValue("GATE:UID", false, l_Error, l_Value); });
+  ASSERT_TRUE(WaitFor([&] {
+    return g_TCPClient->GetLoginWaiters() == 1 || l_Read.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  }));
+  ASSERT_EQ(l_Read.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "the request gave up at once";
+  m_Server.ReleaseHeld();
+  EXPECT_TRUE(l_Read.get());
+  EXPECT_EQ(l_Value, g_DeviceId);
+  EXPECT_EQ(m_Server.AcceptedConnections(), 2);
+  EXPECT_EQ(ReceivedCount("CMPROP => GATE:UID?"), 1);
+  EXPECT_EQ(m_Server.CommandsBeforeLogin(), 0);
+}
+
+// A relay gone without closing (a pulled cable) leaves the keep-alive unanswered: the
+// connection is given up and built again within two minutes of silence.
+TEST_F(TRelayTest, SilentlyGoneRelayIsNoticedWithinTwoMinutes) {
+  constexpr qint64 l_Limit = 2 * 60 * 1000;
+  OpenSlot();
+  ASSERT_TRUE(WaitForLogin());
+  m_Server.Faults().SwallowKeepAlive = true;
+  TClock::Advance(TTCPClient::PingPeriodMs + 1);
+  ASSERT_TRUE(WaitFor([&] { return m_Server.PingCount() == 1; }));
+  EXPECT_TRUE(g_TCPSlot->GetIsAuthenticated());
+  m_Server.Faults().SwallowKeepAlive = false;
+  TClock::Advance(l_Limit - TTCPClient::PingPeriodMs - 1);
+  ASSERT_TRUE(WaitFor([&] { return m_Server.AcceptedConnections() == 2 && g_TCPSlot->GetIsAuthenticated(); }));
+  EXPECT_TRUE(WaitFor([&] { return m_Server.OpenConnections() == 1; }));
+}
+
+// A peer that floods the link does not grow the queues without bound: the oldest lines
+// give way, the newest stay.
+TEST_F(TRelayTest, FloodedQueuesKeepOnlyTheNewestLines) {
+  constexpr int l_Flood = 3 * TRelayLineQueue::MaxLines;
+  OpenSlot();
+  ASSERT_TRUE(WaitForLogin());
+  QStringList l_Status;
+  for (int i = 0; i < l_Flood; ++i) l_Status << QStringLiteral("ST{FLOOD=%1}").arg(i);
+  m_Server.SendToAll(l_Status);
+  // Lines arrive in order: once a request has its reply, the whole flood is in.
+  uint32_t l_Error = 0;
+  QString l_Value;
+  ASSERT_TRUE(g_TCPSlot->ReadValue("GATE:UID", false, l_Error, l_Value));
+  QStringList l_Queued;
+  QString l_Line;
+  while (g_TCPSlot->ReadStatus(l_Line)) l_Queued << l_Line;
+  EXPECT_EQ(l_Queued.size(), TRelayLineQueue::MaxLines);
+  EXPECT_EQ(l_Queued, l_Status.mid(l_Flood - TRelayLineQueue::MaxLines));
+
+  // Command-channel lines nobody asked for, then a status line as the end mark.
+  QStringList l_Commands;
+  for (int i = 0; i < l_Flood; ++i) l_Commands << QStringLiteral("CMFLOOD=%1\r\nOK\r\n").arg(i);
+  m_Server.SendToAll(l_Commands + QStringList{QStringLiteral("ST{END=1}")});
+  ASSERT_TRUE(WaitFor([&] { return g_TCPSlot->ReadStatus(l_Line); }));
+  l_Queued.clear();
+  const std::atomic<bool> l_NoWait{true};
+  while (g_TCPClient->ReadFromCM(l_Line, &l_NoWait)) l_Queued << l_Line;
+  ASSERT_EQ(l_Queued.size(), TRelayLineQueue::MaxLines);
+  EXPECT_EQ(l_Queued.first(), QStringLiteral("CMFLOOD=%1").arg(l_Flood - TRelayLineQueue::MaxLines));
+  EXPECT_EQ(l_Queued.last(), QStringLiteral("CMFLOOD=%1").arg(l_Flood - 1));
+}
+
+// The session identifier goes into the next login line: only 8 hexadecimal digits are
+// taken. Any other form fails that login, and the next attempt offers no forged text.
+TEST_F(TRelayTest, SessionIdentifierOfAnotherFormFailsTheLogin) {
+  static const QRegularExpression l_Form(QStringLiteral("^[0-9A-F]{8}$"));
+  for (const QString& l_Forged : {QStringLiteral("1A\r\n2B3C"), QStringLiteral("12345G78"), QStringLiteral("1234567"),
+                                  QStringLiteral("123456789"), QStringLiteral("12\x1B" "45678")}) {
+    SCOPED_TRACE(l_Forged.toHtmlEscaped().toStdString());
+    const int l_Connections = m_Server.AcceptedConnections();
+    const qsizetype l_Offered = m_Server.OfferedSessionIds().size();
+    m_Server.ReplaceNextSessionIds({l_Forged});
+    OpenSlot();
+    ASSERT_TRUE(WaitForLogin());
+    EXPECT_EQ(m_Server.AcceptedConnections(), l_Connections + 2);
+    const QString l_Sid = g_TCPClient->GetSID();
+    EXPECT_TRUE(l_Form.match(l_Sid).hasMatch()) << l_Sid.toStdString();
+    // A reconnection offers the identifier of the successful login.
+    m_Server.DropAllConnections();
+    ASSERT_TRUE(WaitReconnecting(
+        [&] { return m_Server.OfferedSessionIds().size() == l_Offered + 3 && g_TCPSlot->GetIsAuthenticated(); }));
+    EXPECT_EQ(m_Server.OfferedSessionIds().mid(l_Offered), (QStringList{"00000000", "00000000", l_Sid}));
+    g_TCPSlot->Close();
+  }
 }

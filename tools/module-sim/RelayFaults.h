@@ -14,4 +14,6 @@ struct TRelayFaults {
   std::atomic<bool> SplitLines{false};
   // Send a few bytes of noise (no frame bytes) before every line.
   std::atomic<bool> GarbageBetweenLines{false};
+  // Keep-alive lines are counted but not answered: a peer that has silently gone.
+  std::atomic<bool> SwallowKeepAlive{false};
 };

@@ -93,7 +93,11 @@ bool TRelayServer::Start(quint16 _Port, QString* _Error) {
 }
 
 void TRelayServer::Stop() {
-  m_Stopping = true;
+  {
+    std::lock_guard l_Lock(m_Mutex);
+    m_Stopping = true;
+  }
+  m_HoldReleased.notify_all();
   if (m_AcceptThread.joinable()) m_AcceptThread.join();
   if (m_ListenFd >= 0) ::close(m_ListenFd);
   m_ListenFd = -1;
@@ -177,12 +181,19 @@ void TRelayServer::ConnectionLoop(TConnection* _Connection) {
 
 bool TRelayServer::HandleLine(TConnection& _Connection, const QString& _Line) {
   {
-    std::lock_guard l_Lock(m_Mutex);
+    std::unique_lock l_Lock(m_Mutex);
     m_Received.append(_Line);
     for (qsizetype i = 0; i < m_DropTexts.size(); ++i)
       if (_Line.contains(m_DropTexts[i])) {
         m_DropTexts.removeAt(i);
         return false;
+      }
+    for (qsizetype i = 0; i < m_HoldTexts.size(); ++i)
+      if (_Line.contains(m_HoldTexts[i])) {
+        m_HoldTexts.removeAt(i);
+        m_Holding = true;
+        m_HoldReleased.wait(l_Lock, [this] { return !m_Holding || m_Stopping; });
+        break;
       }
   }
   int l_Left = m_Faults.DropAfterLines.load();
@@ -220,6 +231,7 @@ void TRelayServer::HandleServerLine(TConnection& _Connection, const QString& _Li
           _Connection.Account = l_Account;
         }
       l_Session = m_SessionIds.contains(l_Offered) ? l_Offered : QString();
+      if (!m_SessionIdReplacements.isEmpty()) l_Session = m_SessionIdReplacements.takeFirst();
     }
     if (l_Session.isEmpty()) l_Session = NewSessionId();
     _Connection.Identified = true;
@@ -263,7 +275,7 @@ void TRelayServer::HandleServerLine(TConnection& _Connection, const QString& _Li
       std::lock_guard l_Lock(m_Mutex);
       ++m_Pings;
     }
-    SendLine(_Connection, QStringLiteral("SRPING=OK"));
+    if (!m_Faults.SwallowKeepAlive) SendLine(_Connection, QStringLiteral("SRPING=OK"));
   } else if ((_Line == QLatin1String("SRURL=?") || _Line == QLatin1String("SRTOKEN=?")) && SwallowThisReply()) {
     return;
   } else if (_Line == QLatin1String("SRURL=?") && _Connection.Identified) {
@@ -295,6 +307,12 @@ void TRelayServer::HandleCommandLine(TConnection& _Connection, const QString& _L
     std::unique_lock l_Lock(m_Mutex);
     if (!m_Replacements.isEmpty()) {
       const QString l_Line = m_Replacements.takeFirst();
+      l_Lock.unlock();
+      SendLine(_Connection, l_Line);
+      return;
+    }
+    if (!m_StandingAnswer.isEmpty() && _Line.mid(2).startsWith(m_AnsweredRequest)) {
+      const QString l_Line = m_StandingAnswer;
       l_Lock.unlock();
       SendLine(_Connection, l_Line);
       return;
@@ -437,6 +455,43 @@ void TRelayServer::DropWhenReceived(const QString& _Text) {
 void TRelayServer::ReplaceNextReplies(const QStringList& _Lines) {
   std::lock_guard l_Lock(m_Mutex);
   m_Replacements += _Lines;
+}
+
+void TRelayServer::AnswerRequests(const QString& _Request, const QString& _Line) {
+  std::lock_guard l_Lock(m_Mutex);
+  m_AnsweredRequest = _Request;
+  m_StandingAnswer = _Line;
+}
+
+void TRelayServer::ReplaceNextSessionIds(const QStringList& _Ids) {
+  std::lock_guard l_Lock(m_Mutex);
+  m_SessionIdReplacements += _Ids;
+}
+
+void TRelayServer::HoldWhenReceived(const QString& _Text) {
+  std::lock_guard l_Lock(m_Mutex);
+  m_HoldTexts.append(_Text);
+}
+
+void TRelayServer::ReleaseHeld() {
+  {
+    std::lock_guard l_Lock(m_Mutex);
+    m_HoldTexts.clear();
+    m_Holding = false;
+  }
+  m_HoldReleased.notify_all();
+}
+
+void TRelayServer::SendToAll(const QStringList& _Lines) {
+  QByteArray l_Bytes;
+  for (const QString& l_Line : _Lines) l_Bytes += Frame(l_Line.toUtf8());
+  std::lock_guard l_Lock(m_Mutex);
+  // The connections stay listed (and alive) while the lock is held.
+  for (auto& l_Connection : m_Connections)
+    if (!l_Connection->Finished) {
+      std::lock_guard l_Write(l_Connection->WriteMutex);
+      SendAll(l_Connection->Fd, l_Bytes);
+    }
 }
 
 void TRelayServer::DropAllConnections() {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <condition_variable>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -61,6 +62,17 @@ public:
   // Answer the next command-channel requests with these lines (channel tag included)
   // instead of asking the module, one line per request.
   void ReplaceNextReplies(const QStringList& _Lines);
+  // Answer every command-channel request that starts with _Request (without its "CM"
+  // tag) with _Line until cleared by an empty _Line.
+  void AnswerRequests(const QString& _Request, const QString& _Line);
+  // Give the next logins these session identifiers instead of fresh ones.
+  void ReplaceNextSessionIds(const QStringList& _Ids);
+  // Hold back the answer to the next line that contains _Text until ReleaseHeld: a step
+  // of the dialogue that takes as long as the test wants.
+  void HoldWhenReceived(const QString& _Text);
+  void ReleaseHeld();
+  // Send these lines (channel tag included) unasked to every open connection, in order.
+  void SendToAll(const QStringList& _Lines);
 
   // Observations for tests.
   int AcceptedConnections() const;
@@ -93,6 +105,11 @@ private:
   QStringList m_SessionIds;
   QStringList m_DropTexts;
   QStringList m_Replacements;
+  QString m_AnsweredRequest, m_StandingAnswer;
+  QStringList m_SessionIdReplacements;
+  QStringList m_HoldTexts;
+  bool m_Holding = false;
+  std::condition_variable m_HoldReleased;
   QStringList m_Received;
   QStringList m_OfferedSessionIds;
   int m_Accepted = 0;
