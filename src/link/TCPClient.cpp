@@ -34,6 +34,8 @@ TConnectAttempts::TFailure AttemptFailure(TRelaySocket::TConnectFailure _Failure
     case TRelaySocket::cfOther: break;
   }
   return TConnectAttempts::afOther;
+}
+
 // The session identifier of a login reply: exactly 8 hexadecimal digits after "SRSID=".
 // Anything else is refused; the identifier goes into later login lines and the log.
 bool TakeSessionId(const QString& _Reply, QString& _SID) {
