@@ -8,10 +8,13 @@
 #include <unistd.h>
 
 #include "ctl/CtlCommand.h"
-#include "link/RecordRead.h"
+#include "ctl/TerminalProgress.h"
+#include "link/DataTransfer.h"
 #include "link/RelayLine.h"
 #include "link/TCPClient.h"
 #include "link/TCPSlot.h"
+#include "transfer/OperationRunner.h"
+#include "transfer/RecordReadOperation.h"
 
 namespace {
 constexpr const char* g_RelayUsage =
@@ -93,15 +96,16 @@ int RunCount(TTCPSlot& _Slot, const QStringList& _Args) {
   return ceSuccess;
 }
 
-int RunRead(TTCPSlot& _Slot, const QStringList& _Args) {
+int RunRead(TTCPSlot&, const QStringList& _Args) {
   if (_Args.isEmpty() || _Args.size() > 2) return PrintError(g_RelayUsage);
-  uint32_t l_ErrorCode = 0;
-  QString l_Error;
-  const TRecordReadResult l_Result = ReadAllRecords(
-      _Slot, false, _Args[0], _Args.value(1), [](const QString& _Record) { PrintLine(_Record); }, l_ErrorCode, l_Error);
-  if (l_Result == rrFailed) return RequestFailed("read " + _Args[0], l_ErrorCode);
-  if (l_Result != rrSuccess) return PrintError("read " + _Args[0] + " stopped: " + l_Error);
-  return ceSuccess;
+  TRecordReadOperation l_Read(QStringLiteral("read ") + _Args[0], _Args[0], _Args.value(1),
+                              [](const QString& _Record) { PrintLine(_Record); });
+  TTerminalProgress l_Progress(stderr, isatty(STDERR_FILENO) != 0);
+  const TOperationResult l_Result = OperationRunner().Run(l_Read, l_Progress);
+  if (l_Result.Succeeded()) return ceSuccess;
+  if (l_Result.Status == TOperationStatus::osModuleError)
+    return RequestFailed("read " + _Args[0], l_Result.ModuleError);
+  return PrintError("read " + _Args[0] + " stopped: " + l_Result.Text());
 }
 
 int RunSend(TTCPSlot& _Slot, const QStringList& _Args) {
@@ -140,9 +144,13 @@ public:
   TRelaySession() {
     g_TCPClient = m_Client.get();
     g_TCPSlot = m_Slot.get();
+    g_InternetLink = m_Slot.get();
   }
   ~TRelaySession() {
+    // A request given up on may still wait on the slot.
+    FinishWorkers();
     m_Slot->Close();
+    g_InternetLink = nullptr;
     g_TCPSlot = nullptr;
     m_Slot.reset();
     m_Client->Stop();

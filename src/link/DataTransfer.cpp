@@ -94,6 +94,13 @@ void WriteDeviceParametersToSlot(TThreadParameters& _Parameters) {
     _Parameters.Success = l_Link->WriteValue(_Parameters.Key, _Parameters.Value, _Parameters.ErrorCode, false);
 }
 
+void CountRecordsFromSlot(TThreadParameters& _Parameters) {
+  _Parameters.ErrorCode = 0;
+  uint16_t l_Count = 0;
+  if (TRequestLink* l_Link = LinkFor(_Parameters)) _Parameters.Success = l_Link->GetRecordCount(_Parameters.Key, false, l_Count);
+  _Parameters.Value = QString::number(l_Count);
+}
+
 QString GetUID() {
   QString l_Result;
   if (!g_HIDConnection || !g_HIDConnection->IsOpened()) return l_Result;

@@ -43,3 +43,5 @@ void ReadDeviceParametersFromSlot(TThreadParameters& _Parameters);
 void ReadRecordsFromSlot(TThreadParameters& _Parameters);
 void WriteRecordToSlot(TThreadParameters& _Parameters);
 void WriteDeviceParametersToSlot(TThreadParameters& _Parameters);
+// The number of valid records of the table named in Key, into Value (decimal).
+void CountRecordsFromSlot(TThreadParameters& _Parameters);

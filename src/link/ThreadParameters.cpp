@@ -12,7 +12,8 @@
 
 namespace {
 // Every worker thread with its request, so that shutdown can stop and join the ones a
-// caller abandoned. Finished ones are joined when the next worker starts.
+// caller abandoned. Those finish on their own later and are joined when the next worker
+// starts.
 struct TWorker {
   TRequest Request;
   std::thread Thread;
@@ -71,7 +72,23 @@ TWaitResult RunWorker(const TWorkerBody& _Body, const TRequest& _Request, TCance
   }
   for (std::thread& l_Thread : l_Finished) l_Thread.join();
   const TWaitResult l_Result = _Request->Done.Wait(_Cancel, _TimeOutMs);
-  if (l_Result != TWaitResult::wrDone) _Request->Cancelled = true;
+  if (l_Result != TWaitResult::wrDone) {
+    _Request->Cancelled = true;
+    return l_Result;
+  }
+  // The worker has set its last flag: its thread is ending and is joined now. Only the
+  // workers of abandoned requests stay behind.
+  std::thread l_Ended;
+  {
+    std::lock_guard l_Lock(g_WorkersLock);
+    const auto l_It = std::find_if(g_Workers.begin(), g_Workers.end(),
+                                   [&](const TWorker& _Worker) { return _Worker.Request == _Request; });
+    if (l_It != g_Workers.end()) {
+      l_Ended = std::move(l_It->Thread);
+      g_Workers.erase(l_It);
+    }
+  }
+  if (l_Ended.joinable()) l_Ended.join();
   return l_Result;
 }
 
