@@ -181,7 +181,7 @@ TEST_F(TMainWindowTest, StatusTimerTicksWithoutOverlapAndRestartsAfterAFailure) 
   EXPECT_TRUE(m_Main->StatusTimer().isActive());
 }
 
-TEST_F(TMainWindowTest, CloseDuringATickFinishesTheTickFirst) {
+TEST_F(TMainWindowTest, CloseDuringATickTakesEffectAtOnceAndEndsTheTicks) {
   Start();
   QStringList l_Events;
   m_Main->SetClosedHook([&] { l_Events << QStringLiteral("closed"); });
@@ -193,10 +193,10 @@ TEST_F(TMainWindowTest, CloseDuringATickFinishesTheTickFirst) {
     for (int l_Round = 0; l_Round < 20; ++l_Round) QApplication::processEvents();
     l_Events << (m_Main->isVisible() ? QStringLiteral("tick end, window open") : QStringLiteral("tick end, window gone"));
   });
-  QTRY_VERIFY_WITH_TIMEOUT(l_Events.contains(QStringLiteral("closed")), 20000);
-  EXPECT_EQ(l_Events, QStringList({"tick start", "tick end, window open", "closed"}));
+  QTRY_VERIFY_WITH_TIMEOUT(l_Events.contains(QStringLiteral("tick end, window gone")), 20000);
+  EXPECT_EQ(l_Events, QStringList({"tick start", "closed", "tick end, window gone"}));
   EXPECT_FALSE(m_Main->isVisible());
-  EXPECT_FALSE(m_Main->StatusTimer().isActive());
+  EXPECT_FALSE(m_Main->StatusTimer().isActive()) << "the tick that saw the close starts no other";
 }
 
 TEST_F(TMainWindowTest, HelpHandleHidesTheLeftPanelAndStoresIt) {
