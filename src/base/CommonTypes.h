@@ -13,5 +13,15 @@ enum TReportType { rtEventLog, rtShema, rtUser, rtDeviceSettings, rtGlobalShema,
 enum TValidationType { vtPhoneNumber, vtName, vtEmailAddress, vtMessage };
 enum TMessageType { mtQuery, mtError, mtWarning, mtInfo };
 
+// The settings field CONNECTION_MODE: which link the user chose.
+enum TConnectionMode { cmNone, cmUSB, cmInternet };
+// The settings field AUTHENTICATION_LEVEL: limited for a relay login of an administrator,
+// full over USB and for a relay login of a super administrator.
+enum TAuthenticationLevel { alNone, alLimited, alFull };
+// The settings field LEVEL: the capacity of the module.
+enum TModuleLevel { ml20Users, ml1000Users };
+// The connection-state pictures, in the order of their files under "Resources/Statuses".
+enum TStatusIcon { siUSBGrey, siUSBGreen, siInternetGrey, siInternetGreen, siStatusCount };
+
 // Results of the message box and the other modal windows.
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };

@@ -8,6 +8,8 @@ TModalResult THeadlessUserInterface::ShowMessage(TMessageType _Type, const QStri
   return _Type == mtQuery ? m_QueryAnswer : mrOk;
 }
 
+bool THeadlessUserInterface::IsMessageBoxShown() const { return false; }
+
 void THeadlessUserInterface::ProcessEvents() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }

@@ -15,6 +15,8 @@ public:
 
   // The message box: one of the four kinds; returns mrOk, mrCancel, mrYes or mrNo.
   virtual TModalResult ShowMessage(TMessageType _Type, const QString& _Text, bool _Wait = false) = 0;
+  // A message box of the program is on screen (the connecting window waits for it).
+  virtual bool IsMessageBoxShown() const = 0;
   // Handles pending window events while the user-interface thread waits for a worker.
   virtual void ProcessEvents() = 0;
   // The window side of cancelling everything that waits for the module: closes the
@@ -34,7 +36,9 @@ public:
     QString Text;
   };
 
+  // Answered at once, so never on screen.
   TModalResult ShowMessage(TMessageType _Type, const QString& _Text, bool _Wait = false) override;
+  bool IsMessageBoxShown() const override;
   void ProcessEvents() override;
   void AbortDialogs() override;
   void ShowConnecting() override;

@@ -7,7 +7,7 @@
 #include "base/UserInterface.h"
 #include "base/Logger.h"
 #include "link/HIDConnection.h"
-#include "link/LinkHooks.h"
+#include "link/LinkSettings.h"
 #include "link/LinkTexts.h"
 #include "link/TCPConnectionManager.h"
 #include "link/TCPSlot.h"
@@ -135,7 +135,7 @@ bool SendLockCommand(const QString& _Command, const QString& _Sender) {
 }  // namespace
 
 bool SendLock() {
-  if (!HookIsConnected()) return true;
+  if (!LinkSettings().IsConnected()) return true;
   return SendLockCommand(QStringLiteral("LCK"), QStringLiteral("SendLock"));
 }
 
@@ -156,6 +156,6 @@ void AbortAll() {
     QMetaObject::invokeMethod(l_App, [] { AbortAll(); }, Qt::QueuedConnection);
     return;
   }
-  HookAllowEmptyTables();
+  LinkSettings().AllowEmptyTables();
   UserInterface().AbortDialogs();
 }

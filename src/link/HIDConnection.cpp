@@ -4,8 +4,9 @@
 
 #include "base/Clock.h"
 #include "base/Logger.h"
+#include "base/MainWindowInterface.h"
 #include "link/DataTransfer.h"
-#include "link/LinkHooks.h"
+#include "link/LinkSettings.h"
 
 THIDConnection* g_HIDConnection = nullptr;
 
@@ -41,8 +42,8 @@ THIDDeviceInfo THIDConnection::DeviceInfo() const {
 bool THIDConnection::Open(bool _Forced) {
   std::unique_lock l_OpenCloseLock(m_OpenCloseLock);
   m_Closing = false;
-  if (!HookIsUSBMode() || m_InOpening || (!_Forced && m_IsOpened)) return m_IsOpened;
-  if (!HookIsMainWindowVisible()) return m_IsOpened;
+  if (!LinkSettings().IsUSBMode() || m_InOpening || (!_Forced && m_IsOpened)) return m_IsOpened;
+  if (!MainWindow().IsOnScreen()) return m_IsOpened;
   m_InOpening = true;
   QString l_PreviousUID = UID();
 

@@ -9,7 +9,6 @@
 #include "base/UserInterface.h"
 #include "base/Logger.h"
 #include "link/DataTransfer.h"
-#include "link/RelayHooks.h"
 #include "link/RelayTexts.h"
 #include "link/TCPSlot.h"
 
@@ -102,7 +101,7 @@ void TTCPConnectionManager::RunOnUserInterface(std::function<void()> _Work) {
 
 void TTCPConnectionManager::ShowTCPConnectingDlg() {
   TUserInterface& l_Ui = UserInterface();
-  if (!m_Active || l_Ui.IsConnectingShown() || HookIsMessageBoxVisible()) {
+  if (!m_Active || l_Ui.IsConnectingShown() || l_Ui.IsMessageBoxShown()) {
     m_DialogVisible = l_Ui.IsConnectingShown();
     return;
   }

@@ -4,10 +4,9 @@
 #include <array>
 
 #include "base/Logger.h"
+#include "base/MainWindowInterface.h"
 #include "link/DataTransfer.h"
 #include "link/DeviceStatusSlot.h"
-#include "link/HIDConnection.h"
-#include "link/TCPConnectionManager.h"
 #include "link/TCPSlot.h"
 #include "model/MainDM.h"
 #include "model/TextBuffer.h"
@@ -26,9 +25,6 @@ std::array<TInputFields, 4> InputFields(TDeviceStatusFields& _Fields) {
            {_Fields.IN4, _Fields.IN4S, _Fields.IN4D}}};
 }
 
-constexpr int c_ModeUSB = 1;
-constexpr int c_ModeInternet = 2;
-constexpr int c_FullAccess = 2;
 // Items and key lengths beyond these are not the module's; they are not looked at.
 constexpr int c_MaxKeyLength = 255;
 constexpr int c_MaxLineItems = 255;
@@ -67,18 +63,6 @@ const QHash<QString, TStatusField>& PlainKeys() {
   };
   return l_Keys;
 }
-
-// Keeps a flag raised for one scope, also when a handler below it throws.
-class TFlagScope {
-public:
-  explicit TFlagScope(bool& _Flag) : m_Flag(_Flag) { m_Flag = true; }
-  ~TFlagScope() { m_Flag = false; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-  bool& m_Flag;
-};
 
 }  // namespace
 
@@ -182,6 +166,12 @@ void TdmMain::mdDeviceStatusDEVICE_IDChange(TMemField) {
   if (mdSettings.Active() && mdSettings.State() == tsBrowse) mdSettings.Edit();
 }
 
+TConnectionMode TdmMain::ConnectionMode() const {
+  if (!mdSettings.Active()) return cmNone;
+  const int l_Mode = Settings.CONNECTION_MODE.AsInteger();
+  return l_Mode == cmUSB || l_Mode == cmInternet ? static_cast<TConnectionMode>(l_Mode) : cmNone;
+}
+
 void TdmMain::SetConnected(bool _Connected) {
   if (!mdSettings.Active()) return;
   TMemField l_Connected = Settings.CONNECTED;
@@ -190,95 +180,44 @@ void TdmMain::SetConnected(bool _Connected) {
   l_Connected.SetAsBoolean(_Connected);
 }
 
+// Only the settings row follows here; what a connection or its loss does beyond that
+// (the window's modes, the reads of a new connection) is the connection controller's, on
+// its next tick.
 void TdmMain::mdSettingsCONNECTEDChange(TMemField _Sender) {
-  if (m_OnConnectionStateChange || _Sender.AsBoolean() == m_Connected) return;
-  TFlagScope l_Guard(m_OnConnectionStateChange);
+  if (_Sender.AsBoolean() == m_Connected) return;
   m_Connected = _Sender.AsBoolean();
-  const int l_Mode = Settings.CONNECTION_MODE.AsInteger();
-  const bool l_USB = l_Mode == c_ModeUSB;
-  const bool l_Internet = l_Mode == c_ModeInternet;
-
-  if (g_TCPConnectionManager &&
-      (l_USB || g_TCPConnectionManager->GetManualClose() || g_TCPConnectionManager->GetAuthenticationFailed()))
-    g_TCPConnectionManager->SetManualClose(false);
-  SetStatusIcon();
+  ++m_ConnectionChangeCount;
   EnsureEditing(mdSettings);
-  if (!m_Connected || l_USB) Settings.AUTHENTICATION_LEVEL.SetAsInteger(c_FullAccess);
-
-  const bool l_Fresh = m_Connected && ((l_USB && g_HIDConnection && g_HIDConnection->NewDevice()) ||
-                                       (l_Internet && g_TCPConnectionManager && g_TCPConnectionManager->GetManualOpen()));
-  if (l_Fresh) {
-    if (m_WindowHooks.m_OnSetMode) m_WindowHooks.m_OnSetMode(mDisabled, false);
-    // No help page is loaded while the module's settings arrive.
-    m_CanGetHelp = false;
-    if (m_WindowHooks.m_OnFreshConnectionReads) m_WindowHooks.m_OnFreshConnectionReads();
-    m_CanGetHelp = true;
-    SetLevel();
-    InitEventType();
-    InitDeviceStatus();
-    if (m_WindowHooks.m_OnSetBaseMode) m_WindowHooks.m_OnSetBaseMode();
-  } else {
-    SetLevel();
-  }
-
-  EnsureEditing(mdSettings);
-  if (!m_Connected || l_Internet) {
-    const bool l_Full = Settings.AUTHENTICATION_LEVEL.AsInteger() == c_FullAccess;
-    if (m_WindowHooks.m_OnSetMode) m_WindowHooks.m_OnSetMode(l_Full ? mFullAccess : mLimited, true);
-    if (m_WindowHooks.m_OnSetBackCustomEnableds) m_WindowHooks.m_OnSetBackCustomEnableds();
-  }
-  Settings.LEVEL_SET.SetAsBoolean(true);
+  // USB needs no login, and without a connection nothing is limited.
+  if (!m_Connected || ConnectionMode() == cmUSB) Settings.AUTHENTICATION_LEVEL.SetAsInteger(alFull);
+  SetLevel();
 }
 
+// The connection controller opens or closes the USB connection for the new mode on its
+// next tick.
 void TdmMain::mdSettingsCONNECTION_MODEChange(TMemField _Sender) {
   const int l_Mode = _Sender.AsInteger();
   if (l_Mode == m_LastConnectionMode) return;
   Settings.CONNECTION_MODE_CHANGE.SetAsBoolean(true);
   Settings.OLD_IS_CONNECTED.SetAsBoolean(false);
   m_LastConnectionMode = l_Mode;
-  if (l_Mode == c_ModeUSB) {
-    ReconnectHIDIfRequired();
-  } else if (l_Mode == c_ModeInternet) {
-    if (g_HIDConnection) g_HIDConnection->Close();
-    SetConnected(false);
-  }
+  if (l_Mode == cmInternet) SetConnected(false);
   SetStatusIcon();
   EnsureEditing(mdSettings);
   Settings.CONNECTION_MODE_CHANGE.SetAsBoolean(false);
 }
 
-void TdmMain::ReconnectHIDIfRequired() {
-  if (!g_HIDConnection || !mdSettings.Active() || Settings.CONNECTION_MODE.AsInteger() != c_ModeUSB)
-    return;
-  bool l_Open = false;
-  {
-    TFlagScope l_Guard(m_OnReconnectHIDIfRequired);
-    if (!g_HIDConnection->IsOpened()) g_HIDConnection->Open(false);
-    if (g_HIDConnection->GetHasError()) g_HIDConnection->Close();
-    l_Open = g_HIDConnection->IsOpened();
-    if (Settings.OLD_IS_CONNECTED.AsBoolean() != l_Open) SetConnected(l_Open);
-  }
-  EnsureEditing(mdSettings);
-  Settings.OLD_IS_CONNECTED.SetAsBoolean(l_Open);
-}
-
-void TdmMain::RefreshConnectionStatus() {
-  if (!g_TCPConnectionManager || !mdSettings.Active() ||
-      Settings.CONNECTION_MODE.AsInteger() != c_ModeInternet)
-    return;
-  TMemField l_Connected = Settings.CONNECTED;
-  if (l_Connected.AsBoolean() == g_TCPConnectionManager->GetConnected()) return;
-  EnsureEditing(mdSettings);
-  Settings.AUTHENTICATION_LEVEL.SetAsInteger(g_TCPConnectionManager->GetAuthenticationLevel());
-  l_Connected.SetAsBoolean(!l_Connected.AsBoolean());
-}
-
 void TdmMain::SetStatusIcon() {
-  const int l_Mode = Settings.CONNECTION_MODE.AsInteger();
+  const TConnectionMode l_Mode = ConnectionMode();
   const bool l_Connected = Settings.CONNECTED.AsBoolean();
   Log(ltDebug, QStringLiteral("SetStatusIcon"),
-      QStringLiteral("Mode: %1 connected: %2").arg(l_Mode).arg(l_Connected ? "True" : "False"));
-  if (m_WindowHooks.m_OnForgetValidationError) m_WindowHooks.m_OnForgetValidationError();
-  const int l_Icon = (l_Mode == c_ModeUSB ? 0 : 2) + (l_Connected ? 1 : 0);
-  if (l_Mode > 0 && m_WindowHooks.m_OnStatusIcon) m_WindowHooks.m_OnStatusIcon(l_Icon);
+      QStringLiteral("Mode: %1 connected: %2")
+          .arg(Settings.CONNECTION_MODE.AsInteger())
+          .arg(l_Connected ? "True" : "False"));
+  MainWindow().ForgetValidationError();
+  if (l_Mode == cmNone) return;
+  if (l_Mode == cmUSB)
+    MainWindow().SetConnectionStateIcon(l_Connected ? siUSBGreen : siUSBGrey);
+  else
+    MainWindow().SetConnectionStateIcon(l_Connected ? siInternetGreen : siInternetGrey);
 }

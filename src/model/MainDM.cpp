@@ -2,7 +2,6 @@
 
 #include "base/Logger.h"
 #include "link/DataTransfer.h"
-#include "link/LinkHooks.h"
 
 namespace {
 
@@ -25,10 +24,8 @@ TdmMain::~TdmMain() {
 
 void TdmMain::DataModuleCreate() {
   m_Connected = false;
-  m_OnConnectionStateChange = false;
-  m_OnReconnectHIDIfRequired = false;
   m_OnRefreshSystemLogPeriod = true;
-  m_LastConnectionMode = 1;
+  m_LastConnectionMode = cmUSB;
   m_CanGetHelp = true;
   m_ShemaId = m_GlobalShemaId = m_SystemLogId = m_HolidayID = m_ActualEvent = 0;
   m_UserCanScroll = m_DeviceSettingsCanScroll = m_EventLogCanScroll = false;
@@ -44,7 +41,7 @@ void TdmMain::DataModuleCreate() {
     if (!l_Table->Active()) l_Table->Open();
 
   m_Created = true;
-  InstallLinkHooks();
+  SetLinkSettings(this);
   InitLogging();
   InitSimIdentifiers();
   InitSettings();
@@ -67,7 +64,7 @@ void TdmMain::ResetDatasets(bool _Forced) {
 }
 
 void TdmMain::DataModuleDestroy() {
-  RemoveLinkHooks();
+  RemoveLinkSettings(this);
   DestroyAllSlots();
   for (TMemTable* l_Table : Tables())
     if (l_Table->Active()) l_Table->Close();
@@ -75,19 +72,11 @@ void TdmMain::DataModuleDestroy() {
   m_Created = false;
 }
 
-void TdmMain::InstallLinkHooks() {
-  TLinkHooks& l_Hooks = LinkHooks();
-  l_Hooks.IsConnected = [this] { return mdSettings.Active() && Settings.CONNECTED.AsBoolean(); };
-  l_Hooks.AllowEmptyTables = [this] { m_Resetable = true; };
-  l_Hooks.IsUSBMode = [this] { return mdSettings.Active() && Settings.CONNECTION_MODE.AsInteger() == 1; };
-}
+bool TdmMain::IsConnected() const { return mdSettings.Active() && Settings.CONNECTED.AsBoolean(); }
 
-void TdmMain::RemoveLinkHooks() {
-  TLinkHooks& l_Hooks = LinkHooks();
-  l_Hooks.IsConnected = nullptr;
-  l_Hooks.AllowEmptyTables = nullptr;
-  l_Hooks.IsUSBMode = nullptr;
-}
+bool TdmMain::IsUSBMode() const { return ConnectionMode() == cmUSB; }
+
+void TdmMain::AllowEmptyTables() { m_Resetable = true; }
 
 void TdmMain::InitDeviceSettings() {
   TMemTable& l_Table = mdDeviceSettings;

@@ -2,31 +2,15 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "base/CommonTypes.h"
+#include "link/LinkSettings.h"
 #include "model/MainDMFields.h"
 #include "model/MemTable.h"
 
 class TLogger;
-
-// What the data module asks of the main window. Until the window sets them they do
-// nothing (and the caption is empty), so the model runs without windows.
-struct TdmMainWindowHooks {
-  std::function<void(bool _Visible)> SetHelpSplitterVisible;
-  std::function<void(bool _Visible)> SetLeftHelpPanelVisible;
-  std::function<QString()> Caption;
-  // Connection bookkeeping (DeviceStatus.cpp).
-  std::function<void(TMMode _Mode, bool _AsBase)> m_OnSetMode;
-  std::function<void()> m_OnSetBaseMode;
-  std::function<void()> m_OnSetBackCustomEnableds;
-  std::function<void(int _Icon)> m_OnStatusIcon;  // 0 USB grey, 1 USB green, 2 Internet grey, 3 Internet green
-  std::function<void()> m_OnForgetValidationError;
-  // The module reads of a fresh connection: installer settings, localisation, schemas.
-  std::function<void()> m_OnFreshConnectionReads;
-};
 
 // A table as the report engine sees it.
 struct TReportDataSource {
@@ -36,16 +20,18 @@ struct TReportDataSource {
 
 // The data module: every in-memory table of the program, their event handlers and the
 // operations on them. One instance lives for the whole run (dmMain()); everything here
-// belongs to the user-interface thread.
+// belongs to the user-interface thread. It answers the link's questions about the
+// settings (TLinkSettings) from DataModuleCreate until DataModuleDestroy, and reaches the
+// main window only through MainWindow().
 //
 // The operations are spread over several files by subject: the field lists in
 // MainDMFields.h, the tables built from them in MainDMTables.cpp, start-up and reset in
 // MainDM.cpp, the lookups in Lookups.cpp, the localisation rows in Localization.cpp, the
 // program settings in MainDMSettings.cpp.
-class TdmMain {
+class TdmMain : public TLinkSettings {
 public:
   TdmMain();
-  ~TdmMain();
+  ~TdmMain() override;
   TdmMain(const TdmMain&) = delete;
   TdmMain& operator=(const TdmMain&) = delete;
 
@@ -158,7 +144,11 @@ public:
   void SetResetable(bool _Value) { m_Resetable = _Value; }
   bool CanGetHelp() const { return m_CanGetHelp; }
   void SetCanGetHelp(bool _Value) { m_CanGetHelp = _Value; }
-  TdmMainWindowHooks& WindowHooks() { return m_WindowHooks; }
+
+  // ---- What the link asks of the settings (TLinkSettings)
+  bool IsConnected() const override;
+  bool IsUSBMode() const override;
+  void AllowEmptyTables() override;
 
   // ---- Lookup tables (Lookups.cpp)
   void InitControlModes();
@@ -230,7 +220,9 @@ public:
   // ---- Holidays
   void ClearHolidays();
 
-  // ---- Device status and connection bookkeeping (DeviceStatus.cpp)
+  // ---- Device status and connection bookkeeping (DeviceStatus.cpp). The connection
+  // itself (opening, closing, what a new connection reads) is the connection
+  // controller's; the data model keeps the settings row in step.
   // Takes every waiting status item from whichever link is open (status timer).
   void RefreshDeviceStatus();
   void RefreshDeviceStatusFromHID();
@@ -246,17 +238,18 @@ public:
   // outputs keep no raw value, so their texts written in the old language
   // (_OldActive, _OldInactive) are taken for the states.
   void LocalizeDeviceStatus(const QString& _OldActive, const QString& _OldInactive);
+  TConnectionMode ConnectionMode() const;
   void SetConnected(bool _Connected);
-  void ReconnectHIDIfRequired();   // the USB connection check
-  void RefreshConnectionStatus();  // the Internet connection check
+  // How often CONNECTED has changed: the connection controller follows each change up
+  // on its next tick (changes between two ticks count as one).
+  int ConnectionChangeCount() const { return m_ConnectionChangeCount; }
+  // The connection page's picture from the mode and CONNECTED.
   void SetStatusIcon();
 
 private:
   void DefineTables();
   void BindFields();
   void AttachHandlers();
-  void InstallLinkHooks();
-  void RemoveLinkHooks();
 
   // ---- Event handlers, attached to their tables by AttachHandlers.
   // Users and app IDs.
@@ -314,15 +307,14 @@ private:
   int m_SystemLogId = 0;
   int m_HolidayID = 0;
   int m_ActualEvent = 0;
-  int m_LastConnectionMode = 1;
+  int m_LastConnectionMode = cmUSB;
   bool m_UserCanScroll = false;
   bool m_DeviceSettingsCanScroll = false;
   bool m_EventLogCanScroll = false;
   bool m_Resetable = false;
   bool m_Connected = false;
   QDateTime m_LastStatusReport;
-  bool m_OnConnectionStateChange = false;
-  bool m_OnReconnectHIDIfRequired = false;
+  int m_ConnectionChangeCount = 0;
   bool m_OnRefreshSystemLogPeriod = true;
   bool m_OnConnectionDeviceChange = false;
   bool m_LoadingSettings = false;
@@ -331,7 +323,6 @@ private:
   QString m_LastHelpKey;
   bool m_CanGetHelp = true;
 
-  TdmMainWindowHooks m_WindowHooks;
   bool m_Created = false;
 };
 

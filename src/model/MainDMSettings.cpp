@@ -9,6 +9,7 @@
 #include "base/RegularFile.h"
 #include "base/SecuritySettings.h"
 #include "base/Logger.h"
+#include "base/MainWindowInterface.h"
 #include "link/DataTransfer.h"
 #include "model/CommonMethods.h"
 #include "model/MainDM.h"
@@ -181,7 +182,7 @@ void TdmMain::InitSettings() {
     l_Version.SetReadOnly(true);
     Settings.LEVEL_SET.SetAsBoolean(false);
     Settings.MULTILANGUAGE.SetAsBoolean(l_File.Flag(l_UI, QStringLiteral("MultiLanguage")));
-    Settings.CONNECTION_MODE.SetAsInteger(0);
+    Settings.CONNECTION_MODE.SetAsInteger(cmNone);
     Settings.CONNECTION_IP.SetAsString(l_File.Text(l_Connection, QStringLiteral("Address"), QString()));
     Settings.CONNECTION_PORT.SetAsInteger(l_File.Integer(l_Connection, QStringLiteral("Port"), c_DefaultPort));
     Settings.CONNECTION_DEVICE.SetAsString(l_File.Text(l_Connection, QStringLiteral("Device"), QString()));
@@ -192,16 +193,18 @@ void TdmMain::InitSettings() {
     Settings.HIDE_HELP.SetAsBoolean(l_CanHideHelp && l_File.Flag(l_UI, QStringLiteral("HideLeftPanel")));
     Settings.OLD_IS_CONNECTED.SetAsBoolean(false);
 
-    if (m_WindowHooks.SetHelpSplitterVisible) m_WindowHooks.SetHelpSplitterVisible(Settings.CAN_HIDE_HELP.AsBoolean());
-    if (m_WindowHooks.SetLeftHelpPanelVisible) m_WindowHooks.SetLeftHelpPanelVisible(!Settings.HIDE_HELP.AsBoolean());
+    MainWindow().SetHelpSplitterVisible(Settings.CAN_HIDE_HELP.AsBoolean());
+    MainWindow().SetLeftHelpPanelVisible(!Settings.HIDE_HELP.AsBoolean());
 
-    const int l_Level = l_File.Text(l_UI, QStringLiteral("Level"), c_SmallModuleLevel) == c_SmallModuleLevel ? 0 : 1;
+    const TModuleLevel l_Level =
+        l_File.Text(l_UI, QStringLiteral("Level"), c_SmallModuleLevel) == c_SmallModuleLevel ? ml20Users : ml1000Users;
     Settings.LEVEL.SetAsInteger(l_Level);
     Settings.DEFAULT_LEVEL.SetAsInteger(l_Level);
 
     if (l_File.ReadError().isEmpty()) ApplyLogSwitches(l_File);
 
-    if (m_WindowHooks.Caption) Settings.PROGRAM_NAME.SetAsString(m_WindowHooks.Caption());
+    if (const QString l_Caption = MainWindow().Caption(); !l_Caption.isEmpty())
+      Settings.PROGRAM_NAME.SetAsString(l_Caption);
     const QString l_LogoFile = TProgramPaths::ResourceFile(QStringLiteral("Logos/Report.png"));
     QByteArray l_Logo;
     if (QFileInfo::exists(l_LogoFile) && ReadRegularFile(l_LogoFile, c_MaxLogoSize, l_Logo))
@@ -337,7 +340,7 @@ void TdmMain::SetLevel() {
   if (mdSettings.State() == tsBrowse) mdSettings.Edit();
   TMemField l_Level = Settings.LEVEL;
   if (Settings.CONNECTED.AsBoolean())
-    l_Level.SetAsInteger(DeviceSettings.LEVEL.AsInteger() == c_LargeModuleUsers ? 1 : 0);
+    l_Level.SetAsInteger(DeviceSettings.LEVEL.AsInteger() == c_LargeModuleUsers ? ml1000Users : ml20Users);
   else
     l_Level.SetAsInteger(Settings.DEFAULT_LEVEL.AsInteger());
 }

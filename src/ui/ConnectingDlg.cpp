@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "base/MainWindowInterface.h"
 #include "link/TCPConnectionManager.h"
 #include "model/TextBuffer.h"
 #include "ui/Icons.h"
@@ -126,7 +127,7 @@ void TfrmTCPConnectingDlg::ShowAttempts() {
 
 void TfrmTCPConnectingDlg::showEvent(QShowEvent* _Event) {
   const bool l_Pending = m_IsTransferPending && m_IsTransferPending();
-  if (!l_Pending && m_DisableMainWindow) m_DisableMainWindow();
+  if (!l_Pending) MainWindow().SetMode(mDisabled, false);
   ShowAttempts();
   m_tmrAttempts.start();
   QDialog::showEvent(_Event);
@@ -138,11 +139,12 @@ void TfrmTCPConnectingDlg::hideEvent(QHideEvent* _Event) {
   // The system hides the window with a minimised main window; that ends nothing.
   if (_Event->spontaneous()) return;
   m_tmrAttempts.stop();
-  if (m_RestoreMainWindow) m_RestoreMainWindow();
+  MainWindow().SetBaseMode();
+  MainWindow().SetBackCustomEnableds();
 }
 
 void TfrmTCPConnectingDlg::reject() {
-  if (m_SetConnectionParametersEnableds) m_SetConnectionParametersEnableds();
+  MainWindow().SetConnectionParametersEnableds();
   if (g_TCPConnectionManager) {
     g_TCPConnectionManager->SetManualClose(true);
     // Close hides this window through the user-interface thread.

@@ -12,7 +12,8 @@ class QProgressBar;
 class QPushButton;
 
 // The relay supervisor's connecting window: up while the Internet link is down, with
-// "Mégse" to give up the connection. Shown and hidden without blocking. Below the
+// "Mégse" to give up the connection. Shown and hidden without blocking; the main window
+// is disabled while it is up and back in its base mode afterwards. Below the
 // supervisor's message it tells where the client is connecting to, how many attempts
 // it has made and why the last one failed, refreshed while the window is up.
 class TfrmTCPConnectingDlg : public QDialog {
@@ -30,14 +31,9 @@ public:
   // The text for a state of the attempts, in the window's language.
   QString DescribeAttempts(const TConnectAttempts& _Attempts) const;
 
-  // Set by the main window; each may stay empty.
-  // A table read waits for the link to come back: the window then leaves the mode alone.
+  // A table read waits for the link to come back: the main window then keeps its mode.
+  // Empty: none waits.
   std::function<bool()> m_IsTransferPending;
-  std::function<void()> m_DisableMainWindow;
-  // Re-applies the connection page's enabling.
-  std::function<void()> m_SetConnectionParametersEnableds;
-  // Back to the base mode with the installer-setting dependencies re-applied.
-  std::function<void()> m_RestoreMainWindow;
   // The relay client's attempts; empty: the program's relay client.
   std::function<TConnectAttempts()> m_ConnectAttempts;
 

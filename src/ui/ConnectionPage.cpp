@@ -112,7 +112,7 @@ void TConnectionPage::SetConnectionParametersEnableds() {
   TdmMain* l_DataModule = m_Main.DataModule();
   if (l_DataModule == nullptr || !l_DataModule->mdSettings.Active()) return;
   const bool l_Internet = InternetSelected();
-  m_Main.WriteSetting(&TSettingsFields::CONNECTION_MODE, l_Internet ? 2 : 1);
+  m_Main.WriteSetting(&TSettingsFields::CONNECTION_MODE, l_Internet ? cmInternet : cmUSB);
   const bool l_Connected = l_DataModule->Settings.CONNECTED.AsBoolean();
   // The parameters of a standing or wanted connection stay as they were used.
   const bool l_InUse = l_Connected || (g_TCPConnectionManager != nullptr && g_TCPConnectionManager->GetActive());

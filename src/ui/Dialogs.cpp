@@ -18,7 +18,6 @@ TDialogs CreateDialogs(TfrmMain& _Main, TWidgetUserInterface& _UserInterface) {
   _Main.AddTranslatedWindow(TfrmMoreHelpDlg::SectionName, l_Dialogs.MoreHelp);
 
   l_Dialogs.Password = new TfrmPasswordDlg(&_Main);
-  l_Dialogs.Password->m_DisableMainWindow = [&_Main] { _Main.SetMode(mDisabled, false); };
   if (l_DataModule != nullptr) {
     l_Dialogs.Password->SetLastUserName(
         l_DataModule->LoadSettingValue(QStringLiteral("Connection"), QStringLiteral("UserName"), QString()));
@@ -37,16 +36,9 @@ TDialogs CreateDialogs(TfrmMain& _Main, TWidgetUserInterface& _UserInterface) {
   _Main.AddTranslatedWindow(TfrmMessageDlg::SectionName, l_Dialogs.Message);
 
   l_Dialogs.Connecting = new TfrmTCPConnectingDlg(&_Main);
-  l_Dialogs.Connecting->m_DisableMainWindow = [&_Main] { _Main.SetMode(mDisabled, false); };
-  l_Dialogs.Connecting->m_RestoreMainWindow = [&_Main] { _Main.SetBaseMode(); };
-  l_Dialogs.Connecting->m_SetConnectionParametersEnableds = [&_Main] {
-    _Main.ConnectionPage()->SetConnectionParametersEnableds();
-  };
   _Main.AddTranslatedWindow(TfrmTCPConnectingDlg::SectionName, l_Dialogs.Connecting);
 
   l_Dialogs.Reset = new TfrmResetDlg(&_Main);
-  l_Dialogs.Reset->m_DisableMainWindow = [&_Main] { _Main.SetMode(mDisabled, false); };
-  l_Dialogs.Reset->m_RestoreMainWindow = [&_Main] { _Main.SetBaseMode(); };
   _Main.AddTranslatedWindow(TfrmResetDlg::SectionName, l_Dialogs.Reset);
   _UserInterface.SetConnectingDialog(l_Dialogs.Connecting);
   _UserInterface.AddAbortableDialog(l_Dialogs.Password);

@@ -18,7 +18,8 @@ struct TDialogs {
   TfrmResetDlg* Reset = nullptr;
 };
 
-// Creates the dialogs in their start-up order and wires them to the main window (its
-// modes, its connection page, its translations) and to the user interface the core
-// calls. The main window must already know its data module.
+// Creates the dialogs in their start-up order and wires them to the main window (the
+// login of its connect command, its translations) and to the user interface the core
+// calls; they switch the main window's modes through MainWindow(). The main window must
+// already know its data module.
 TDialogs CreateDialogs(TfrmMain& _Main, TWidgetUserInterface& _UserInterface);

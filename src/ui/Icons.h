@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "base/CommonTypes.h"
+
 // Button picture slots, in the order of the picture files under "Resources/Buttons".
 enum TButtonIcon {
   biRead, biWrite, biTimeSync, biExport, biPrint, biImport, biNew, biEdit, biDelete, biCancel,
@@ -19,9 +21,6 @@ enum TTabIcon {
   tiDeviceStatus, tiEventLog, tiSettings, tiTimer, tiTemplates, tiUsers, tiHolidays,
   tiConnection, tiCustomization, tiAdminFunctions, tiTabCount
 };
-
-// Connection-state picture slots ("Resources/Statuses").
-enum TStatusIcon { siUSBGrey, siUSBGreen, siInternetGrey, siInternetGreen, siStatusCount };
 
 // The program's pictures. Each slot starts with the desktop theme's icon where one fits,
 // else our own drawing; a PNG file of the slot's name under "Resources" replaces it.

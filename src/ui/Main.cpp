@@ -12,11 +12,11 @@
 #include "base/ProgramPaths.h"
 #include "base/Logger.h"
 #include "link/DataTransfer.h"
-#include "link/LinkHooks.h"
 #include "link/TCPSlot.h"
 #include "model/MainDM.h"
 #include "model/TextBuffer.h"
 #include "model/Translation.h"
+#include "transfer/ConnectionController.h"
 #include "ui/ConnectionPage.h"
 #include "ui/FormPosition.h"
 #include "ui/GroupCaptions.h"
@@ -53,12 +53,11 @@ TfrmMain::TfrmMain(QWidget* _Parent) : QMainWindow(_Parent), m_Texts(this), m_Pa
   setMinimumSize(MinimumWidth, MinimumHeight);
   resize(DesignedWidth, DesignedHeight);
   CentreForm(this);
-  // The USB link opens a module only while this window is on screen.
-  LinkHooks().IsMainWindowVisible = [this] { return isVisible(); };
+  SetMainWindow(this);
 }
 
 TfrmMain::~TfrmMain() {
-  LinkHooks().IsMainWindowVisible = nullptr;
+  RemoveMainWindow(this);
   m_SettingsWatcher.reset();
 }
 
@@ -77,21 +76,9 @@ void TfrmMain::btnMoreHelpClick() {
 
 void TfrmMain::ConnectDataModule(TdmMain& _DataModule) {
   m_DataModule = &_DataModule;
-  TdmMainWindowHooks& l_Hooks = _DataModule.WindowHooks();
-  l_Hooks.SetHelpSplitterVisible = [this](bool _Visible) { m_btnHelpHandle->setVisible(_Visible); };
-  l_Hooks.SetLeftHelpPanelVisible = [this](bool _Visible) { m_pnlLeft->setVisible(_Visible); };
-  l_Hooks.Caption = [this] { return windowTitle(); };
-  l_Hooks.m_OnSetMode = [this](TMMode _Mode, bool _AsBase) { SetMode(_Mode, _AsBase); };
-  l_Hooks.m_OnSetBaseMode = [this] { SetBaseMode(); };
-  l_Hooks.m_OnStatusIcon = [this](int _Icon) { SetConnectionStateIcon(_Icon); };
   m_StatusPage->ConnectTable(_DataModule.mdDeviceStatus);
-  // Each tick: the USB link back if it dropped, the status items waiting on either
-  // link, then the relay's connected state.
-  m_StatusTickHook = [&_DataModule] {
-    _DataModule.ReconnectHIDIfRequired();
-    _DataModule.RefreshDeviceStatus();
-    _DataModule.RefreshConnectionStatus();
-  };
+  m_Controller = std::make_unique<TConnectionController>(_DataModule);
+  m_StatusTickHook = [this] { m_Controller->Tick(); };
   m_SettingsWatcher = std::make_unique<TMainSettingsWatcher>(_DataModule.mdSettings, [this] { ShowSettings(); });
 }
 
@@ -131,8 +118,7 @@ void TfrmMain::DoAfterShow() {
   m_tmrDeviceStatus.start();
   m_WindowVisible = true;
   SetConnectionStateIcon(siUSBGrey);
-  const bool l_Internet = m_DataModule != nullptr &&
-                          m_DataModule->Settings.CONNECTION_MODE.AsInteger() == 2;
+  const bool l_Internet = m_DataModule != nullptr && m_DataModule->ConnectionMode() == cmInternet;
   LoadHelp(ConnectionHelpId(l_Internet));
   UnLockForm(LockStartup);
   // The window may have been sized before it counted as loaded.
@@ -193,7 +179,7 @@ void TfrmMain::SetMode(TMMode _Mode, bool _AsBase) {
   const QString l_Sender = QStringLiteral("Main. (SetMode)");
   Log(ltDebug, l_Sender, QStringLiteral("-> ") + QString::fromLatin1(ModeName(_Mode)));
   const bool l_Limited = m_DataModule != nullptr && _Mode == mFullAccess &&
-                         m_DataModule->Settings.AUTHENTICATION_LEVEL.AsInteger() == 1;
+                         m_DataModule->Settings.AUTHENTICATION_LEVEL.AsInteger() == alLimited;
   TMMode l_Effective = l_Limited ? mLimited : _Mode;
   if (_AsBase) m_BaseMode = _Mode;
   m_ConnectionPage->SetConnectionParametersEnableds();
@@ -228,7 +214,19 @@ void TfrmMain::SetOfflineMode(bool _Offline) {
 
 void TfrmMain::SetBaseMode() { SetMode(m_BaseMode, false); }
 
-void TfrmMain::SetConnectionStateIcon(int _Slot) { m_pgcMain->setTabIcon(mpConnection, Icons().Status(_Slot)); }
+// The editors whose enabling follows other installer settings are not on the pages yet.
+void TfrmMain::SetBackCustomEnableds() {}
+
+void TfrmMain::SetConnectionParametersEnableds() { m_ConnectionPage->SetConnectionParametersEnableds(); }
+
+void TfrmMain::SetConnectionStateIcon(TStatusIcon _Icon) { m_pgcMain->setTabIcon(mpConnection, Icons().Status(_Icon)); }
+
+// No editor on the pages checks its value yet, so none is remembered.
+void TfrmMain::ForgetValidationError() {}
+
+void TfrmMain::SetHelpSplitterVisible(bool _Visible) { m_btnHelpHandle->setVisible(_Visible); }
+
+void TfrmMain::SetLeftHelpPanelVisible(bool _Visible) { m_pnlLeft->setVisible(_Visible); }
 
 void TfrmMain::LoadHelp(const QString& _Id) {
   if (m_DataModule != nullptr) m_DataModule->LoadHelp(_Id, false);
@@ -241,8 +239,7 @@ void TfrmMain::pgcMainTabBarClicked(int _Index) {
   // The click comes before the page changes: the change is drawn once, when done.
   if (_Index != m_pgcMain->currentIndex()) LockForm(LockPageChange);
   if (_Index == mpConnection) {
-    const bool l_Internet = m_DataModule != nullptr &&
-                            m_DataModule->Settings.CONNECTION_MODE.AsInteger() == 2;
+    const bool l_Internet = m_DataModule != nullptr && m_DataModule->ConnectionMode() == cmInternet;
     LoadHelp(ConnectionHelpId(l_Internet));
     return;
   }
@@ -298,10 +295,9 @@ void TfrmMain::resizeEvent(QResizeEvent* _Event) {
 }
 
 // Ticks never overlap: the timer stops while one runs and starts again at its end,
-// also when the refresh failed.
+// also when the refresh failed, unless the window closed meanwhile.
 void TfrmMain::tmrDeviceStatusTimer() {
   m_tmrDeviceStatus.stop();
-  m_TickRunning = true;
   try {
     if (m_StatusTickHook) m_StatusTickHook();
     ShowLinkState();
@@ -309,12 +305,6 @@ void TfrmMain::tmrDeviceStatusTimer() {
     Log(ltError, QStringLiteral("tmrDeviceStatusTimer # Failed"), QString::fromUtf8(l_Error.what()));
   } catch (...) {
     Log(ltError, QStringLiteral("tmrDeviceStatusTimer # Failed"), QStringLiteral("unknown error"));
-  }
-  m_TickRunning = false;
-  if (m_CloseAfterTick) {
-    m_CloseAfterTick = false;
-    close();
-    return;
   }
   if (!m_Closed) m_tmrDeviceStatus.start();
 }
@@ -324,7 +314,7 @@ void TfrmMain::ShowLinkState() {
   if (m_DataModule == nullptr || !m_DataModule->mdSettings.Active()) return;
   const TSettingsFields& l_Settings = m_DataModule->Settings;
   const bool l_Connected = l_Settings.CONNECTED.AsBoolean();
-  const bool l_Internet = l_Settings.CONNECTION_MODE.AsInteger() == 2;
+  const bool l_Internet = m_DataModule->ConnectionMode() == cmInternet;
   // Over the Internet CONNECTED stays set while the supervisor reconnects; the values
   // are current only while the relay session is logged in.
   const bool l_Live = l_Connected && (!l_Internet || (g_TCPSlot != nullptr && g_TCPSlot->GetIsAuthenticated()));
@@ -337,14 +327,6 @@ void TfrmMain::closeEvent(QCloseEvent* _Event) {
     return;
   }
   FormCloseQuery();
-  // A close requested from inside a tick (the refresh lets window events run while it
-  // waits for the module) cannot wait for that tick on the same stack: it is carried
-  // out as soon as the tick has finished.
-  if (m_TickRunning) {
-    m_CloseAfterTick = true;
-    _Event->ignore();
-    return;
-  }
   FormClose();
   _Event->accept();
   if (m_ClosedHook) m_ClosedHook();
@@ -360,5 +342,8 @@ void TfrmMain::FormClose() {
   hide();
   m_tmrDeviceStatus.stop();
   m_Closed = true;
+  // A close may come while a tick waits for the module: its work ends at once (the
+  // requests it waits for have records of their own, so the slots can go now).
+  if (m_Controller) m_Controller->Stop();
   DestroyAllSlots();
 }

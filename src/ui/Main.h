@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/CommonTypes.h"
+#include "base/MainWindowInterface.h"
 #include "ui/MainTexts.h"
 
 class QComboBox;
@@ -23,6 +24,7 @@ class TMainPages;
 class TMainSettingsWatcher;
 class TConnectionPage;
 class TStatusPage;
+class TConnectionController;
 class TfrmMoreHelpDlg;
 class TdmMain;
 class TMemField;
@@ -31,8 +33,9 @@ struct TSettingsFields;
 // The main window: the left panel (logo, help of the current page, "További részletek"),
 // the handle that hides it, the ten pages with their tabs on the left, and the settings
 // box (language, theme, version) at the bottom left. It is created before the data
-// module and reads nothing from it until DoAfterCreated.
-class TfrmMain : public QMainWindow {
+// module and reads nothing from it until DoAfterCreated. It is the core's main window
+// (MainWindow()) from its creation until it goes.
+class TfrmMain : public QMainWindow, public TMainWindowInterface {
 public:
   static inline const QString SectionName = QStringLiteral("Main");
   static inline const QString GeometrySection = QStringLiteral("MainWindow");
@@ -52,13 +55,13 @@ public:
   explicit TfrmMain(QWidget* _Parent = nullptr);
   ~TfrmMain() override;
 
-  // Lets the data module reach the window's help panel and caption while it loads the
-  // settings; call after the data module is constructed, before DataModuleCreate.
+  // The data module the window shows, and the connection controller its status timer
+  // drives; call after the data module is constructed, before DataModuleCreate.
   void ConnectDataModule(TdmMain& _DataModule);
   // A window whose texts follow the language, from its section of the translation file
   // by control name; its group captions are framed again afterwards.
   void AddTranslatedWindow(const QString& _Section, QWidget* _Window);
-  // Runs on every status-timer tick: the device-status model's refresh.
+  // Runs on every status-timer tick instead of the connection controller's tick.
   void SetStatusTickHook(std::function<void()> _Hook) { m_StatusTickHook = std::move(_Hook); }
   // Runs once the window has closed.
   void SetClosedHook(std::function<void()> _Hook) { m_ClosedHook = std::move(_Hook); }
@@ -80,15 +83,23 @@ public:
   // The grid views whose layouts are kept, in storing order.
   static const QStringList& GridViewNames();
 
-  void SetMode(TMMode _Mode, bool _AsBase);
-  void SetBaseMode();
+  // ---- What the core asks of the main window (TMainWindowInterface)
+  bool IsOnScreen() const override { return isVisible(); }
+  QString Caption() const override { return windowTitle(); }
+  void SetMode(TMMode _Mode, bool _AsBase) override;
+  void SetBaseMode() override;
+  void SetBackCustomEnableds() override;
+  void SetConnectionParametersEnableds() override;
+  void SetConnectionStateIcon(TStatusIcon _Icon) override;
+  void ForgetValidationError() override;
+  void SetHelpSplitterVisible(bool _Visible) override;
+  void SetLeftHelpPanelVisible(bool _Visible) override;
+
   // Connection-dependent enabling; SetMode ends with it.
   void SetOfflineMode(bool _Offline);
   TMMode ActMode() const { return m_ActMode; }
   TMMode BaseMode() const { return m_BaseMode; }
 
-  // The connection page's icon: a connection-state picture slot (TStatusIcon).
-  void SetConnectionStateIcon(int _Slot);
   // Shows help _Id in the left panel (through the data module's help cache).
   void LoadHelp(const QString& _Id);
 
@@ -113,7 +124,6 @@ public:
   QTimer& StatusTimer() { return m_tmrDeviceStatus; }
   bool IsWindowLoaded() const { return m_WindowLoaded; }
   bool IsWindowVisibleFlag() const { return m_WindowVisible; }
-  bool IsTickRunning() const { return m_TickRunning; }
 
 protected:
   void closeEvent(QCloseEvent* _Event) override;
@@ -157,6 +167,7 @@ private:
   void FormClose();
 
   TdmMain* m_DataModule = nullptr;
+  std::unique_ptr<TConnectionController> m_Controller;
   std::unique_ptr<TMainSettingsWatcher> m_SettingsWatcher;
   TWindowTexts m_Texts;
   TTextPanels m_Panels;
@@ -188,8 +199,6 @@ private:
   TMMode m_ActMode = mFullAccess;
   TMMode m_BaseMode = mFullAccess;
   bool m_CanLocalize = false;
-  bool m_TickRunning = false;
-  bool m_CloseAfterTick = false;
   bool m_Closed = false;
   bool m_Syncing = false;
   QByteArray m_ShownHelp;

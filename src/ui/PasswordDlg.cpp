@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "base/MainWindowInterface.h"
 #include "model/TextBuffer.h"
 #include "ui/Icons.h"
 #include "ui/MessageDlg.h"
@@ -62,7 +63,7 @@ TfrmPasswordDlg::TfrmPasswordDlg(QWidget* _Parent)
 }
 
 void TfrmPasswordDlg::showEvent(QShowEvent* _Event) {
-  if (m_DisableMainWindow) m_DisableMainWindow();
+  MainWindow().SetMode(mDisabled, false);
   const QWidget* l_Main = parentWidget() ? parentWidget()->window() : nullptr;
   setWindowTitle(l_Main ? l_Main->windowTitle() : QGuiApplication::applicationDisplayName());
   m_edtUser->setText(m_LastUserName);

@@ -8,7 +8,8 @@ class QLineEdit;
 class QPushButton;
 
 // The relay login: asks for the user name and password before an Internet connection.
-// Created once at start-up as a child of the main window and reused. It offers the user
+// Puts the main window into its disabled mode while it is up. Created once at start-up
+// as a child of the main window and reused. It offers the user
 // name of the last login, never its password.
 class TfrmPasswordDlg : public QDialog {
 public:
@@ -21,8 +22,6 @@ public:
   // _Credential alone. The password is not kept in the dialog afterwards.
   bool GetPassword(QString& _Credential);
 
-  // Set by the main window: puts it into its disabled mode while the dialog is shown.
-  std::function<void()> m_DisableMainWindow;
   // Told the user name of every accepted login, so that it can be kept for the next run.
   std::function<void(const QString& _UserName)> m_UserNameAccepted;
 

@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "base/MainWindowInterface.h"
 #include "model/TextBuffer.h"
 #include "ui/Icons.h"
 
@@ -63,12 +64,14 @@ void TfrmResetDlg::closeEvent(QCloseEvent* _Event) {
 }
 
 void TfrmResetDlg::showEvent(QShowEvent* _Event) {
-  if (m_DisableMainWindow) m_DisableMainWindow();
+  MainWindow().SetMode(mDisabled, false);
   QDialog::showEvent(_Event);
 }
 
 void TfrmResetDlg::hideEvent(QHideEvent* _Event) {
   QDialog::hideEvent(_Event);
   // The system hides the window with a minimised main window; that ends nothing.
-  if (!_Event->spontaneous() && m_RestoreMainWindow) m_RestoreMainWindow();
+  if (_Event->spontaneous()) return;
+  MainWindow().SetBaseMode();
+  MainWindow().SetBackCustomEnableds();
 }

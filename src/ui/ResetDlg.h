@@ -1,13 +1,13 @@
 #pragma once
 #include <QDialog>
 #include <QString>
-#include <functional>
 
 class QLabel;
 class QProgressBar;
 
 // The deleting window, up while a module table is emptied. It has no buttons and
 // refuses every close the user attempts; only the deleting code closes it (Finish).
+// The main window is disabled while it is up and back in its base mode afterwards.
 class TfrmResetDlg : public QDialog {
 public:
   static inline const QString SectionName = QStringLiteral("ResetDlg");
@@ -18,11 +18,6 @@ public:
   void Start();
   // Allows the close and closes the window.
   void Finish();
-
-  // Set by the main window; each may stay empty.
-  std::function<void()> m_DisableMainWindow;
-  // Back to the base mode with the installer-setting dependencies re-applied.
-  std::function<void()> m_RestoreMainWindow;
 
   QLabel* MessageLabel() const { return m_lblMessage; }
   QProgressBar* ProgressBar() const { return m_pbProgress; }

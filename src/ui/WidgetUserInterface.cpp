@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDialog>
 
-#include "link/RelayHooks.h"
 #include "link/TCPConnectionManager.h"
 #include "ui/ConnectingDlg.h"
 #include "ui/MessageDlg.h"
@@ -13,12 +12,10 @@ TWidgetUserInterface::TWidgetUserInterface(QWidget* _MainWindow) : m_MainWindow(
 TWidgetUserInterface::~TWidgetUserInterface() {
   if (!m_Installed) return;
   if (&UserInterface() == this) SetUserInterface(nullptr);
-  RelayHooks().IsMessageBoxVisible = nullptr;
 }
 
 void TWidgetUserInterface::Install() {
   SetUserInterface(this);
-  RelayHooks().IsMessageBoxVisible = [] { return IsMessageBoxVisible(); };
   m_Installed = true;
 }
 
@@ -51,6 +48,8 @@ TModalResult TWidgetUserInterface::ShowMessage(TMessageType _Type, const QString
   }
   return ShowInfo(l_Parent, _Text);
 }
+
+bool TWidgetUserInterface::IsMessageBoxShown() const { return IsMessageBoxVisible(); }
 
 void TWidgetUserInterface::ProcessEvents() { QApplication::processEvents(); }
 

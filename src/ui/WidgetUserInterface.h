@@ -21,8 +21,7 @@ public:
   TWidgetUserInterface(const TWidgetUserInterface&) = delete;
   TWidgetUserInterface& operator=(const TWidgetUserInterface&) = delete;
 
-  // Makes this the program's user interface and tells the relay supervisor about the
-  // message box; the destructor undoes both.
+  // Makes this the program's user interface; the destructor undoes it.
   void Install();
 
   void SetConnectingDialog(TfrmTCPConnectingDlg* _Dialog);
@@ -34,6 +33,7 @@ public:
   void AddAbortableDialog(QDialog* _Dialog);
 
   TModalResult ShowMessage(TMessageType _Type, const QString& _Text, bool _Wait = false) override;
+  bool IsMessageBoxShown() const override;
   void ProcessEvents() override;
   void AbortDialogs() override;
   void ShowConnecting() override;

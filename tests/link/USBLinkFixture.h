@@ -14,19 +14,20 @@
 #include "base/Logger.h"
 #include "link/DataTransfer.h"
 #include "link/HIDConnection.h"
-#include "link/LinkHooks.h"
+#include "link/LinkSettings.h"
 #include "module-sim/EmulatedHID.h"
 #include "support/ClockPump.h"
 #include "support/TempDir.h"
 #include "support/WaitFor.h"
 
 // The program's USB link against one emulated module, as the program sets it up: the
-// connection, the slots, the headless user interface, and the test as the user-interface thread.
+// connection, the slots, the headless user interface, main window and settings, and the
+// test as the user-interface thread.
 class TUSBLinkTest : public ::testing::Test {
 protected:
   void SetUp() override {
     TClock::SetAutomatic();
-    ResetLinkHooks();
+    SetLinkSettings(nullptr);
     m_Ui.Clear();
     SetUserInterface(&m_Ui);
     // One log for the whole test, in place before any link thread logs; StartLog only
@@ -47,7 +48,7 @@ protected:
     QCoreApplication::processEvents();
     SetHIDBackend(nullptr);
     SetUserInterface(nullptr);
-    ResetLinkHooks();
+    SetLinkSettings(nullptr);
     TClock::SetAutomatic();
     g_Logger = nullptr;
     m_Log.reset();
@@ -77,6 +78,23 @@ protected:
   TTempDir m_LogDir;
   std::unique_ptr<TLogger> m_Log;
   qint64 m_LogStart = 0;
+};
+
+// Settings a test sets as it needs them; the link's for as long as they exist.
+class TTestLinkSettings : public TLinkSettings {
+public:
+  TTestLinkSettings() { SetLinkSettings(this); }
+  ~TTestLinkSettings() override { RemoveLinkSettings(this); }
+  TTestLinkSettings(const TTestLinkSettings&) = delete;
+  TTestLinkSettings& operator=(const TTestLinkSettings&) = delete;
+
+  bool IsConnected() const override { return Connected; }
+  bool IsUSBMode() const override { return USBMode; }
+  void AllowEmptyTables() override { ++AllowEmptyTablesCount; }
+
+  bool Connected = false;
+  bool USBMode = true;
+  int AllowEmptyTablesCount = 0;
 };
 
 // Runs one call on its own thread, as a worker would, so the test can move the clock.

@@ -1,5 +1,6 @@
 #include "USBLinkFixture.h"
 #include "link/LinkTexts.h"
+#include "support/RecordingMainWindow.h"
 
 using TFacadeTest = TUSBLinkTest;
 
@@ -29,14 +30,18 @@ TEST_F(TFacadeTest, FirstOfTwoModulesIsUsed) {
 }
 
 TEST_F(TFacadeTest, OpensOnlyInUSBModeWithTheWindowShown) {
-  LinkHooks().IsMainWindowVisible = [] { return false; };
-  EXPECT_FALSE(Connect());
-  LinkHooks().IsMainWindowVisible = nullptr;
-  LinkHooks().IsUSBMode = [] { return false; };
-  EXPECT_FALSE(Connect());
+  {
+    TRecordingMainWindow l_Window;
+    l_Window.OnScreen = false;
+    EXPECT_FALSE(Connect());
+  }
+  {
+    TTestLinkSettings l_Settings;
+    l_Settings.USBMode = false;
+    EXPECT_FALSE(Connect());
+  }
   EXPECT_EQ(m_Backend.OpenHandles(0), 0);
   EXPECT_EQ(Requests(), 0u);
-  LinkHooks().IsUSBMode = nullptr;
   EXPECT_TRUE(Connect());
 }
 
@@ -90,7 +95,8 @@ TEST_F(TFacadeTest, SystemLogLinesReachTheirSlot) {
 }
 
 TEST_F(TFacadeTest, SendLockWhileNotConnectedSendsNothing) {
-  LinkHooks().IsConnected = [] { return false; };
+  TTestLinkSettings l_Settings;
+  l_Settings.Connected = false;
   ASSERT_TRUE(Connect());
   const uint64_t l_Before = Requests();
   EXPECT_TRUE(SendLock());
@@ -99,7 +105,8 @@ TEST_F(TFacadeTest, SendLockWhileNotConnectedSendsNothing) {
 }
 
 TEST_F(TFacadeTest, SendLockAndUnLockReachTheModule) {
-  LinkHooks().IsConnected = [] { return true; };
+  TTestLinkSettings l_Settings;
+  l_Settings.Connected = true;
   ASSERT_TRUE(Connect());
   EXPECT_TRUE(SendLock());
   EXPECT_TRUE(m_Module->IsLocked());
@@ -109,7 +116,8 @@ TEST_F(TFacadeTest, SendLockAndUnLockReachTheModule) {
 }
 
 TEST_F(TFacadeTest, SendUnLockWithoutALinkFailsAndLogsCodeZero) {
-  LinkHooks().IsConnected = [] { return false; };
+  TTestLinkSettings l_Settings;
+  l_Settings.Connected = false;
   StartLog();
   EXPECT_FALSE(SendUnLock());
   const QString l_Log = LogText();
@@ -222,10 +230,9 @@ TEST_F(TFacadeTest, SecretsNeverReachTheLog) {
 }
 
 TEST_F(TFacadeTest, AbortAllEmptiesTablesThenClosesDialogs) {
-  QStringList l_Order;
-  LinkHooks().AllowEmptyTables = [&] { l_Order << "tables"; };
+  TTestLinkSettings l_Settings;
   AbortAll();
-  EXPECT_EQ(l_Order, QStringList{"tables"});
+  EXPECT_EQ(l_Settings.AllowEmptyTablesCount, 1);
   EXPECT_EQ(m_Ui.AbortDialogsCount(), 1);
 }
 

@@ -8,7 +8,7 @@
 
 #include "base/ProgramPaths.h"
 #include "link/DataTransfer.h"
-#include "link/LinkHooks.h"
+#include "link/LinkSettings.h"
 #include "model/TextBuffer.h"
 #include "support/TempDir.h"
 
@@ -356,17 +356,18 @@ TEST_F(DataModule, ForcedResetEmptiesTheMirrorsAndRenewsLocalisation) {
   EXPECT_EQ(l_Dm.mdConnection.RecordCount(), 2);
 }
 
-TEST_F(DataModule, LinkHooksAskTheSettingsAndAbortAllowsTheReset) {
+TEST_F(DataModule, LinkSettingsAskTheSettingsAndAbortAllowsTheReset) {
   TdmMain& l_Dm = *m_Model;
+  ASSERT_EQ(&LinkSettings(), &l_Dm) << "the data module answers the link once created";
   SetConnected(true);
-  EXPECT_TRUE(HookIsConnected());
+  EXPECT_TRUE(LinkSettings().IsConnected());
   SetConnected(false);
-  EXPECT_FALSE(HookIsConnected());
+  EXPECT_FALSE(LinkSettings().IsConnected());
 
-  ASSERT_TRUE(F(l_Dm.mdSettings, "CONNECTION_MODE").SetAsInteger(2));
-  EXPECT_FALSE(HookIsUSBMode());
-  ASSERT_TRUE(F(l_Dm.mdSettings, "CONNECTION_MODE").SetAsInteger(1));
-  EXPECT_TRUE(HookIsUSBMode());
+  ASSERT_TRUE(F(l_Dm.mdSettings, "CONNECTION_MODE").SetAsInteger(cmInternet));
+  EXPECT_FALSE(LinkSettings().IsUSBMode());
+  ASSERT_TRUE(F(l_Dm.mdSettings, "CONNECTION_MODE").SetAsInteger(cmUSB));
+  EXPECT_TRUE(LinkSettings().IsUSBMode());
 
   FillMirrorTables();
   AbortAll();  // on the user-interface thread: allows the tables to be emptied at once
@@ -383,8 +384,8 @@ TEST_F(DataModule, DestroyReleasesTablesSlotsAndHooks) {
   EXPECT_EQ(g_SystemLog, nullptr);
   EXPECT_EQ(g_DeviceStatus, nullptr);
   // The link no longer reaches into the destroyed model.
-  EXPECT_FALSE(LinkHooks().IsConnected);
-  EXPECT_FALSE(LinkHooks().AllowEmptyTables);
-  HookAllowEmptyTables();
+  EXPECT_NE(&LinkSettings(), &l_Dm);
+  EXPECT_NE(dynamic_cast<THeadlessLinkSettings*>(&LinkSettings()), nullptr);
+  LinkSettings().AllowEmptyTables();
   EXPECT_FALSE(l_Dm.Resetable());
 }

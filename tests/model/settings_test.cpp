@@ -5,6 +5,7 @@
 
 #include "model/Translation.h"
 #include "SettingsFixture.h"
+#include "support/RecordingMainWindow.h"
 
 namespace {
 
@@ -118,10 +119,10 @@ TEST_F(Settings, HiddenHelpCountsOnlyWhenItMayBeHidden) {
   for (const auto& l_Case : l_Cases) {
     WriteFile(SettingsPath(), l_Case.Content);
     m_Model = std::make_unique<TdmMain>();
-    std::vector<bool> l_Splitter, l_Panel;
-    m_Model->WindowHooks().SetHelpSplitterVisible = [&](bool _Visible) { l_Splitter.push_back(_Visible); };
-    m_Model->WindowHooks().SetLeftHelpPanelVisible = [&](bool _Visible) { l_Panel.push_back(_Visible); };
-    m_Model->WindowHooks().Caption = [] { return QStringLiteral("Varnok Pro"); };
+    TRecordingMainWindow l_Window;
+    l_Window.CaptionText = QStringLiteral("Varnok Pro");
+    const std::vector<bool>& l_Splitter = l_Window.Splitter;
+    const std::vector<bool>& l_Panel = l_Window.LeftPanel;
     m_Model->DataModuleCreate();
     EXPECT_EQ(S("CAN_HIDE_HELP").AsBoolean(), l_Case.CanHide) << l_Case.Content;
     EXPECT_EQ(S("HIDE_HELP").AsBoolean(), l_Case.Hidden) << l_Case.Content;

@@ -8,9 +8,9 @@
 
 #include "UiTestHelpers.h"
 #include "base/UserInterface.h"
-#include "link/RelayHooks.h"
 #include "link/TCPConnectionManager.h"
 #include "model/TextBuffer.h"
+#include "support/RecordingMainWindow.h"
 #include "ui/ConnectingDlg.h"
 #include "ui/MessageDlg.h"
 #include "ui/PasswordDlg.h"
@@ -19,7 +19,8 @@
 
 namespace {
 
-// A main window to centre on, with the dialogs and the real user interface around it.
+// A main window to centre on, with the dialogs and the real user interface around it;
+// what the dialogs ask of the main window is recorded.
 class DialogsTest : public ::testing::Test {
 protected:
   DialogsTest() : m_Ui(&m_Main) {
@@ -47,6 +48,7 @@ protected:
               [this] { m_Box->Abort(); });
   }
 
+  TRecordingMainWindow m_Window;
   QWidget m_Main;
   TWidgetUserInterface m_Ui;
   TfrmMessageDlg* m_Box = nullptr;
@@ -97,8 +99,6 @@ TEST_F(DialogsTest, LoginReportsEmptyFieldsInTurnAndStaysOpenWithTextKept) {
 }
 
 TEST_F(DialogsTest, LoginReturnsUserColonPasswordUntrimmed) {
-  int l_Disabled = 0;
-  m_Password->m_DisableMainWindow = [&] { ++l_Disabled; };
   QString l_Caption, l_Echo;
   QWidget* l_Focus = nullptr;
   bool l_StartedEmpty = false;
@@ -120,7 +120,7 @@ TEST_F(DialogsTest, LoginReturnsUserColonPasswordUntrimmed) {
   EXPECT_EQ(l_Focus, m_Password->UserEdit());
   EXPECT_TRUE(l_StartedEmpty);
   EXPECT_EQ(l_Echo, QStringLiteral("*****"));
-  EXPECT_EQ(l_Disabled, 1);
+  EXPECT_EQ(m_Window.DisabledCount(), 1);
   // Nothing of the password stays behind in the hidden dialog.
   EXPECT_TRUE(m_Password->PasswordEdit()->text().isEmpty());
 
@@ -186,16 +186,14 @@ TEST_F(DialogsTest, AbortDialogsClosesLoginAndMessageBoxAndRunsHandlersOfLiveOwn
 }
 
 TEST_F(DialogsTest, DeletingWindowRefusesToCloseUntilTheDeletingCodeFinishes) {
-  int l_Disabled = 0, l_Restored = 0;
-  m_Reset->m_DisableMainWindow = [&] { ++l_Disabled; };
-  m_Reset->m_RestoreMainWindow = [&] { ++l_Restored; };
+  const int& l_Restored = m_Window.BaseModeCalls;
   m_Reset->Start();
   ASSERT_TRUE(WaitFor([this] { return m_Reset->isVisible(); }));
   EXPECT_EQ(m_Reset->windowTitle(), QStringLiteral("Törlés"));
   EXPECT_EQ(m_Reset->MessageLabel()->text(), TextBuffer().Text(QStringLiteral("pnlReset")));
   EXPECT_EQ(m_Reset->ProgressBar()->maximum(), 0);
   EXPECT_TRUE(m_Reset->findChildren<QPushButton*>().isEmpty());
-  EXPECT_EQ(l_Disabled, 1);
+  EXPECT_EQ(m_Window.DisabledCount(), 1);
 
   m_Reset->close();
   QTest::keyClick(m_Reset, Qt::Key_Escape);
@@ -208,6 +206,7 @@ TEST_F(DialogsTest, DeletingWindowRefusesToCloseUntilTheDeletingCodeFinishes) {
   m_Reset->Finish();
   EXPECT_FALSE(m_Reset->isVisible());
   EXPECT_EQ(l_Restored, 1);
+  EXPECT_EQ(m_Window.EnabledsCalls, 1) << "back with the installer-setting dependencies";
   // Shown again later, it refuses again.
   m_Reset->Start();
   m_Reset->close();
@@ -216,10 +215,8 @@ TEST_F(DialogsTest, DeletingWindowRefusesToCloseUntilTheDeletingCodeFinishes) {
 }
 
 TEST_F(DialogsTest, ConnectingWindowFollowsTheUserInterfaceAndSwitchesTheMainWindow) {
-  int l_Disabled = 0, l_Restored = 0;
+  const int& l_Restored = m_Window.BaseModeCalls;
   bool l_Pending = false;
-  m_Connecting->m_DisableMainWindow = [&] { ++l_Disabled; };
-  m_Connecting->m_RestoreMainWindow = [&] { ++l_Restored; };
   m_Connecting->m_IsTransferPending = [&] { return l_Pending; };
 
   UserInterface().ShowConnecting();
@@ -228,7 +225,7 @@ TEST_F(DialogsTest, ConnectingWindowFollowsTheUserInterfaceAndSwitchesTheMainWin
   EXPECT_EQ(m_Connecting->Text(), TextBuffer().Text(QStringLiteral("pnlConnecting")));
   EXPECT_EQ(m_Connecting->ProgressBar()->maximum(), 0);
   EXPECT_EQ(m_Connecting->CancelButton()->text(), QStringLiteral("Mégse"));
-  EXPECT_EQ(l_Disabled, 1);
+  EXPECT_EQ(m_Window.DisabledCount(), 1);
   EXPECT_TRUE(WaitFor([this] { return m_Connecting->focusWidget() == m_Connecting->CancelButton(); }));
 
   UserInterface().HideConnecting();
@@ -238,7 +235,7 @@ TEST_F(DialogsTest, ConnectingWindowFollowsTheUserInterfaceAndSwitchesTheMainWin
   // A read waiting for the link keeps its own mode.
   l_Pending = true;
   UserInterface().ShowConnecting();
-  EXPECT_EQ(l_Disabled, 1);
+  EXPECT_EQ(m_Window.DisabledCount(), 1);
   UserInterface().HideConnecting();
 
   m_Connecting->SetText(false);
@@ -248,8 +245,7 @@ TEST_F(DialogsTest, ConnectingWindowFollowsTheUserInterfaceAndSwitchesTheMainWin
 TEST_F(DialogsTest, CancellingTheConnectingWindowClosesTheConnectionAsManual) {
   TTCPConnectionManager l_Manager;
   g_TCPConnectionManager = &l_Manager;
-  int l_PageEnabling = 0;
-  m_Connecting->m_SetConnectionParametersEnableds = [&] { ++l_PageEnabling; };
+  const int& l_PageEnabling = m_Window.PageEnablingCalls;
 
   UserInterface().ShowConnecting();
   ASSERT_TRUE(m_Connecting->isVisible());
@@ -277,7 +273,7 @@ TEST_F(DialogsTest, UserInterfaceForwardsMessagesAndEvents) {
   WhenReady([] { return IsMessageBoxVisible(); },
             [&] {
               l_Text = m_Box->TextArea()->toPlainText();
-              l_BoxReported = RelayHooks().IsMessageBoxVisible && RelayHooks().IsMessageBoxVisible();
+              l_BoxReported = UserInterface().IsMessageBoxShown();
               m_Box->YesButton()->click();
             },
             [this] { m_Box->Abort(); });
@@ -316,7 +312,7 @@ TEST(WidgetUserInterfaceLifetime, DestructionRestoresTheHeadlessInterface) {
     EXPECT_FALSE(l_Ui.IsConnectingShown());
   }
   EXPECT_NE(dynamic_cast<THeadlessUserInterface*>(&UserInterface()), nullptr);
-  EXPECT_FALSE(RelayHooks().IsMessageBoxVisible);
+  EXPECT_FALSE(UserInterface().IsMessageBoxShown());
 }
 
 }  // namespace

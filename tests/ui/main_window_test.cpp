@@ -11,10 +11,39 @@
 #include <QToolButton>
 
 #include "MainWindowFixture.h"
+#include "base/UserInterface.h"
+#include "link/DataTransfer.h"
+#include "link/DataTransferSlot.h"
+#include "link/HIDConnection.h"
+#include "module-sim/EmulatedHID.h"
+#include "support/WaitFor.h"
 #include "ui/MainPages.h"
 #include "ui/PasswordDlg.h"
 
 namespace {
+
+// The main window with one emulated module on the USB link.
+class TMainWindowWithModuleTest : public TMainWindowTest {
+protected:
+  void SetUp() override {
+    TMainWindowTest::SetUp();
+    SetUserInterface(&m_Ui);
+    m_Backend.SetSystemLogPeriod(0);
+    m_Backend.AddModule(std::make_shared<TModuleSim>());
+    SetHIDBackend(&m_Backend);
+    CreateHIDConnection();
+  }
+
+  void TearDown() override {
+    TMainWindowTest::TearDown();
+    DestroyHIDConnection();
+    SetHIDBackend(nullptr);
+    SetUserInterface(nullptr);
+  }
+
+  THeadlessUserInterface m_Ui;
+  TEmulatedHIDBackend m_Backend;
+};
 
 TEST_F(TMainWindowTest, WithoutSettingsFileOpensCentredAtDesignedSizeNotMaximised) {
   ASSERT_FALSE(QFileInfo::exists(TProgramPaths::SettingsFile()));
@@ -181,7 +210,7 @@ TEST_F(TMainWindowTest, StatusTimerTicksWithoutOverlapAndRestartsAfterAFailure) 
   EXPECT_TRUE(m_Main->StatusTimer().isActive());
 }
 
-TEST_F(TMainWindowTest, CloseDuringATickFinishesTheTickFirst) {
+TEST_F(TMainWindowTest, CloseDuringATickTakesEffectAtOnceAndEndsTheTicks) {
   Start();
   QStringList l_Events;
   m_Main->SetClosedHook([&] { l_Events << QStringLiteral("closed"); });
@@ -193,10 +222,33 @@ TEST_F(TMainWindowTest, CloseDuringATickFinishesTheTickFirst) {
     for (int l_Round = 0; l_Round < 20; ++l_Round) QApplication::processEvents();
     l_Events << (m_Main->isVisible() ? QStringLiteral("tick end, window open") : QStringLiteral("tick end, window gone"));
   });
-  QTRY_VERIFY_WITH_TIMEOUT(l_Events.contains(QStringLiteral("closed")), 20000);
-  EXPECT_EQ(l_Events, QStringList({"tick start", "tick end, window open", "closed"}));
+  ASSERT_TRUE(WaitFor([&] { return l_Events.size() == 3; })) << l_Events.join(", ").toStdString();
+  EXPECT_EQ(l_Events, QStringList({"tick start", "closed", "tick end, window gone"}));
   EXPECT_FALSE(m_Main->isVisible());
-  EXPECT_FALSE(m_Main->StatusTimer().isActive());
+  EXPECT_FALSE(m_Main->StatusTimer().isActive()) << "the tick that saw the close starts no other";
+}
+
+// The first tick opens the module and waits for its identifier, which does not come; the
+// user closes the window meanwhile.
+TEST_F(TMainWindowWithModuleTest, CloseWhileTheTickWaitsForTheModuleClosesAtOnce) {
+  m_Backend.Faults().SwallowReplies = 1;
+  Start();
+  bool l_Closed = false, l_ClosedWhileWaiting = false;
+  m_Main->SetClosedHook([&] {
+    l_Closed = true;
+    l_ClosedWhileWaiting = g_HIDConnection->IsOpened() && g_HIDConnection->UID().isEmpty();
+  });
+  // A timer, since the test's own waiting is held up under the tick's wait.
+  QTimer l_User;
+  QObject::connect(&l_User, &QTimer::timeout, [&] {
+    if (m_Backend.RequestsSeen(0, TDataTransferSlot::SlotNumber) > 0 && !l_Closed) m_Main->close();
+  });
+  l_User.start(10);
+  ASSERT_TRUE(WaitFor([&] { return l_Closed && !m_Main->StatusTimer().isActive(); }));
+  EXPECT_TRUE(l_ClosedWhileWaiting) << "the close waited for the tick";
+  EXPECT_FALSE(m_Main->isVisible());
+  EXPECT_EQ(g_DataTransfer, nullptr) << "the slots went with the window";
+  EXPECT_TRUE(m_Ui.Messages().empty()) << "the abandoned read is no failure to report";
 }
 
 TEST_F(TMainWindowTest, HelpHandleHidesTheLeftPanelAndStoresIt) {

@@ -16,7 +16,7 @@
 
 #include "MainWindowFixture.h"
 #include "UiTestHelpers.h"
-#include "link/LinkHooks.h"
+#include "base/MainWindowInterface.h"
 #include "model/Translation.h"
 #include "ui/ConnectionPage.h"
 #include "ui/Contrast.h"
@@ -88,17 +88,18 @@ TEST_F(TMainWindowUsabilityTest, LookupsAreFilledAtStartAlsoWithoutTheLanguageLi
 }
 
 TEST_F(TMainWindowUsabilityTest, UsbAccessOpensOnlyWhileTheMainWindowIsOnScreen) {
-  ASSERT_TRUE(HookIsMainWindowVisible()) << "without a window the link answers as a program without windows";
+  ASSERT_TRUE(MainWindow().IsOnScreen()) << "without a window the link answers as a program without windows";
   {
     TfrmMain l_Main;
-    EXPECT_FALSE(HookIsMainWindowVisible()) << "created, not yet shown";
+    EXPECT_EQ(&MainWindow(), &l_Main);
+    EXPECT_FALSE(MainWindow().IsOnScreen()) << "created, not yet shown";
     l_Main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&l_Main));
-    EXPECT_TRUE(HookIsMainWindowVisible());
+    EXPECT_TRUE(MainWindow().IsOnScreen());
     l_Main.hide();
-    EXPECT_FALSE(HookIsMainWindowVisible());
+    EXPECT_FALSE(MainWindow().IsOnScreen());
   }
-  EXPECT_TRUE(HookIsMainWindowVisible()) << "the window's rule goes with the window";
+  EXPECT_TRUE(MainWindow().IsOnScreen()) << "the window's rule goes with the window";
 }
 
 TEST_F(TMainWindowUsabilityTest, MoreDetailsOpensTheExtendedHelpFollowsThePageAndKeepsItsPlace) {
