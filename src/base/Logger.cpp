@@ -18,7 +18,7 @@ void Log(TLogType _LogType, const QString& _Sender, const QString& _Text) {
 bool LogEnabled(TLogType _LogType) { return g_Logger && g_Logger->IsEnabled(_LogType); }
 
 namespace {
-const char* const g_KindNames[] = {"ltInfo    ", "ltWarning ", "ltError   ", "ltDebug   ", "ltEvent   "};
+const char* const c_KindNames[] = {"ltInfo    ", "ltWarning ", "ltError   ", "ltDebug   ", "ltEvent   "};
 
 QString ProgramPath() {
   if (QCoreApplication::instance()) return QCoreApplication::applicationFilePath();
@@ -160,7 +160,7 @@ void TLogger::Log(TLogType _LogType, const QString& _Sender, const QString& _Tex
   l_Line.append(char('0' + l_Ms / 100));
   AppendTwoDigits(l_Line, l_Ms % 100);
   l_Line.append(" | ");
-  l_Line.append(g_KindNames[_LogType]);
+  l_Line.append(c_KindNames[_LogType]);
   l_Line.append(" | ");
   // The sender column is 30 characters (not bytes) wide.
   const QString l_Sender = _Sender.left(30);
@@ -268,3 +268,7 @@ void TLogger::Sync() {
   m_Wake.notify_all();
   m_Synced.wait(l_Lock, [&] { return m_SyncsDone >= l_Wanted || m_Terminated; });
 }
+
+QString BoolText(bool _Value) { return _Value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+QString CapitalBoolText(bool _Value) { return _Value ? QStringLiteral("True") : QStringLiteral("False"); }

@@ -71,3 +71,8 @@ extern TLogger* g_Logger;
 // Shorthands through g_Logger that do nothing while it does not exist.
 void Log(TLogType _LogType, const QString& _Sender, const QString& _Text);
 bool LogEnabled(TLogType _LogType);
+
+// Flags in log lines: "true"/"false", and "True"/"False" where the USB request lines
+// spell them so.
+QString BoolText(bool _Value);
+QString CapitalBoolText(bool _Value);

@@ -17,11 +17,11 @@
 #include "transfer/RecordReadOperation.h"
 
 namespace {
-constexpr const char* g_RelayUsage =
+constexpr const char* c_RelayUsage =
     "usage: varnokctl --relay HOST:PORT --device ID --user NAME get KEY | set KEY VALUE | count TABLE | "
     "read TABLE [FILTER] | send COMMAND | status";
-constexpr int g_LoginWaitMs = 10000;
-constexpr int g_StatusWaitMs = 5000;
+constexpr int c_LoginWaitMs = 10000;
+constexpr int c_StatusWaitMs = 5000;
 
 int RunRelayLine(const QStringList& _Args) {
   if (_Args.size() != 1) return PrintError("usage: varnokctl relay-line TEXT");
@@ -69,7 +69,7 @@ int RequestFailed(const QString& _What, uint32_t _ErrorCode) {
 }
 
 int RunGet(TTCPSlot& _Slot, const QStringList& _Args) {
-  if (_Args.size() != 1) return PrintError(g_RelayUsage);
+  if (_Args.size() != 1) return PrintError(c_RelayUsage);
   uint32_t l_Error = 0;
   QString l_Value;
   if (!_Slot.ReadValue(_Args[0], false, l_Error, l_Value)) return RequestFailed("get " + _Args[0], l_Error);
@@ -78,7 +78,7 @@ int RunGet(TTCPSlot& _Slot, const QStringList& _Args) {
 }
 
 int RunSet(TTCPSlot& _Slot, const QStringList& _Args) {
-  if (_Args.size() != 2) return PrintError(g_RelayUsage);
+  if (_Args.size() != 2) return PrintError(c_RelayUsage);
   uint32_t l_Error = 0;
   if (!_Slot.WriteValue(_Args[0], _Args[1], l_Error, false)) return RequestFailed("set " + _Args[0], l_Error);
   PrintLine("OK");
@@ -86,7 +86,7 @@ int RunSet(TTCPSlot& _Slot, const QStringList& _Args) {
 }
 
 int RunCount(TTCPSlot& _Slot, const QStringList& _Args) {
-  if (_Args.size() != 1) return PrintError(g_RelayUsage);
+  if (_Args.size() != 1) return PrintError(c_RelayUsage);
   uint16_t l_Count = 0;
   if (!_Slot.GetRecordCount(_Args[0], false, l_Count)) {
     PrintError("count " + _Args[0] + " refused or unreadable");
@@ -97,7 +97,7 @@ int RunCount(TTCPSlot& _Slot, const QStringList& _Args) {
 }
 
 int RunRead(TTCPSlot&, const QStringList& _Args) {
-  if (_Args.isEmpty() || _Args.size() > 2) return PrintError(g_RelayUsage);
+  if (_Args.isEmpty() || _Args.size() > 2) return PrintError(c_RelayUsage);
   TRecordReadOperation l_Read(QStringLiteral("read ") + _Args[0], _Args[0], _Args.value(1),
                               [](const QString& _Record) { PrintLine(_Record); });
   TTerminalProgress l_Progress(stderr, isatty(STDERR_FILENO) != 0);
@@ -109,7 +109,7 @@ int RunRead(TTCPSlot&, const QStringList& _Args) {
 }
 
 int RunSend(TTCPSlot& _Slot, const QStringList& _Args) {
-  if (_Args.size() != 1) return PrintError(g_RelayUsage);
+  if (_Args.size() != 1) return PrintError(c_RelayUsage);
   uint32_t l_Error = 0;
   if (!_Slot.WriteRecord(_Args[0], QString(), QString(), false, true, l_Error)) return RequestFailed("send", l_Error);
   PrintLine("OK");
@@ -117,7 +117,7 @@ int RunSend(TTCPSlot& _Slot, const QStringList& _Args) {
 }
 
 int RunStatus(TTCPSlot& _Slot, const QStringList& _Args) {
-  if (!_Args.isEmpty()) return PrintError(g_RelayUsage);
+  if (!_Args.isEmpty()) return PrintError(c_RelayUsage);
   _Slot.GetDeviceStatus();
   static const QRegularExpression l_Group(QStringLiteral("\\{([^{}]*)\\}"));
   QElapsedTimer l_Timer;
@@ -125,7 +125,7 @@ int RunStatus(TTCPSlot& _Slot, const QStringList& _Args) {
   bool l_Any = false;
   qint64 l_LastAt = 0;
   // Status lines come in a burst: stop a moment after the last one.
-  while (l_Timer.elapsed() < g_StatusWaitMs && (!l_Any || l_Timer.elapsed() - l_LastAt < 300)) {
+  while (l_Timer.elapsed() < c_StatusWaitMs && (!l_Any || l_Timer.elapsed() - l_LastAt < 300)) {
     QString l_Line;
     if (!_Slot.ReadStatus(l_Line)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -165,7 +165,7 @@ private:
 
 int RunRelay(const QStringList& _Args) {
   QStringList l_Args = _Args;
-  if (l_Args.size() < 2) return PrintError(g_RelayUsage);
+  if (l_Args.size() < 2) return PrintError(c_RelayUsage);
   const QString l_Address = l_Args.takeFirst();
   const qsizetype l_Colon = l_Address.lastIndexOf(':');
   bool l_PortOk = false;
@@ -176,12 +176,12 @@ int RunRelay(const QStringList& _Args) {
     (l_Args[0] == "--device" ? l_Device : l_User) = l_Args[1];
     l_Args.remove(0, 2);
   }
-  if (l_Device.isEmpty() || l_User.isEmpty() || l_Args.isEmpty()) return PrintError(g_RelayUsage);
+  if (l_Device.isEmpty() || l_User.isEmpty() || l_Args.isEmpty()) return PrintError(c_RelayUsage);
   const QString l_Command = l_Args.takeFirst();
   using TBody = int (*)(TTCPSlot&, const QStringList&);
   const QMap<QString, TBody> l_Bodies{{"get", RunGet},   {"set", RunSet},   {"count", RunCount},
                                       {"read", RunRead}, {"send", RunSend}, {"status", RunStatus}};
-  if (!l_Bodies.contains(l_Command)) return PrintError("unknown relay command \"" + l_Command + "\"; " + g_RelayUsage);
+  if (!l_Bodies.contains(l_Command)) return PrintError("unknown relay command \"" + l_Command + "\"; " + c_RelayUsage);
   QString l_Password;
   if (!ReadPassword(l_Password)) return PrintError("no password: set VARNOK_PASSWORD or run on a terminal");
 
@@ -191,7 +191,7 @@ int RunRelay(const QStringList& _Args) {
   l_Password.fill(QChar(0));
   QElapsedTimer l_Timer;
   l_Timer.start();
-  while (!l_Slot.GetIsAuthenticated() && !l_Slot.GetAuthenticationFailed() && l_Timer.elapsed() < g_LoginWaitMs)
+  while (!l_Slot.GetIsAuthenticated() && !l_Slot.GetAuthenticationFailed() && l_Timer.elapsed() < c_LoginWaitMs)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   if (l_Slot.GetAuthenticationFailed()) {
     PrintError(l_Slot.GetCasueOfAuthenticationFailed() == 2 ? QStringLiteral("login refused: no permission for this module")

@@ -24,20 +24,20 @@ constexpr std::array<uint8_t, 256> MakeCrc8Table() {
   return l_Table;
 }
 
-constexpr auto g_Crc16Table = MakeCrc16Table();
-constexpr auto g_Crc8Table = MakeCrc8Table();
+constexpr auto c_Crc16Table = MakeCrc16Table();
+constexpr auto c_Crc8Table = MakeCrc8Table();
 }  // namespace
 
 uint16_t GetCRC16(const uint8_t* _Data, uint8_t _Length, uint16_t _StartCRC) {
   uint16_t l_Crc = _StartCRC;
   for (int i = 0; i < _Length; ++i)
-    l_Crc = static_cast<uint16_t>((l_Crc << 8) ^ g_Crc16Table[((l_Crc >> 8) ^ _Data[i]) & 0xFF]);
+    l_Crc = static_cast<uint16_t>((l_Crc << 8) ^ c_Crc16Table[((l_Crc >> 8) ^ _Data[i]) & 0xFF]);
   return l_Crc;
 }
 
 uint8_t GetCRC8(const uint8_t* _Data, uint16_t _Length, uint8_t _StartCRC) {
   uint8_t l_Crc = _StartCRC;
-  for (int i = 0; i < _Length; ++i) l_Crc = g_Crc8Table[l_Crc ^ _Data[i]];
+  for (int i = 0; i < _Length; ++i) l_Crc = c_Crc8Table[l_Crc ^ _Data[i]];
   return l_Crc;
 }
 

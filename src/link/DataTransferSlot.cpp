@@ -9,9 +9,8 @@
 #include "link/RequestContext.h"
 
 namespace {
-const QString g_ErrorMark = QStringLiteral("ERROR#");
-const QString g_LineEnd = QStringLiteral("\r\n");
-QString BoolText(bool _Value) { return _Value ? QStringLiteral("True") : QStringLiteral("False"); }
+const QString c_ErrorMark = QStringLiteral("ERROR#");
+const QString c_LineEnd = QStringLiteral("\r\n");
 }  // namespace
 
 void ExtractErrorCode(const QString& _Reply, uint32_t& _ErrorCode) {
@@ -59,7 +58,7 @@ bool TDataTransferSlot::Request(const QString& _Text, qint64 _TimeOutMs, QString
       NoteRequestFailure(CheckIsOpened() ? TRequestFailure::rfNoReply : TRequestFailure::rfLinkLost);
     return false;
   }
-  if (!_Reply.contains(g_ErrorMark)) return true;
+  if (!_Reply.contains(c_ErrorMark)) return true;
   ExtractErrorCode(_Reply, _ErrorCode);
   NoteRequestFailure(TRequestFailure::rfModuleError);
   return false;
@@ -72,7 +71,7 @@ bool TDataTransferSlot::Repeat(bool _Success, bool _IsRecursion) const {
 bool TDataTransferSlot::ReadValue(const QString& _Key, bool _IsRecursion, uint32_t& _ErrorCode, QString& _Value) {
   QString l_Reply;
   bool l_Replied = false;
-  const bool l_Success = Request("PROP => " + _Key + "?" + g_LineEnd, TimeOutMs, l_Reply, l_Replied, _ErrorCode);
+  const bool l_Success = Request("PROP => " + _Key + "?" + c_LineEnd, TimeOutMs, l_Reply, l_Replied, _ErrorCode);
   if (Repeat(l_Success, _IsRecursion)) return ReadValue(_Key, true, _ErrorCode, _Value);
   _Value.clear();
   if (l_Success) {
@@ -87,7 +86,7 @@ bool TDataTransferSlot::WriteValue(const QString& _Key, const QString& _Value, u
   QString l_Reply;
   bool l_Replied = false;
   const bool l_Success =
-      Request("PROP => " + _Key + "=" + _Value + g_LineEnd, TimeOutMs, l_Reply, l_Replied, _ErrorCode);
+      Request("PROP => " + _Key + "=" + _Value + c_LineEnd, TimeOutMs, l_Reply, l_Replied, _ErrorCode);
   if (Repeat(l_Success, _IsRecursion)) return WriteValue(_Key, _Value, _ErrorCode, true);
   return l_Success;
 }
@@ -97,9 +96,9 @@ bool TDataTransferSlot::WriteRecord(const QString& _Record, const QString& _Tabl
   _ErrorCode = 0;
   QString l_Reply;
   bool l_Replied = false;
-  const bool l_Success = Request("VN => " + _Record + g_LineEnd, _HasTimeOut ? TimeOutMs : LongTimeOutMs, l_Reply,
+  const bool l_Success = Request("VN => " + _Record + c_LineEnd, _HasTimeOut ? TimeOutMs : LongTimeOutMs, l_Reply,
                                  l_Replied, _ErrorCode);
-  Log(ltDebug, "WriteRecord #" + m_SlotText, "Res=" + BoolText(l_Success));
+  Log(ltDebug, "WriteRecord #" + m_SlotText, "Res=" + CapitalBoolText(l_Success));
   // The repetition always waits the short time-out.
   if (Repeat(l_Success, _IsRecursion)) return WriteRecord(_Record, _Table, _Field, true, true, _ErrorCode);
   return l_Success;
@@ -111,7 +110,7 @@ bool TDataTransferSlot::GetRecordCount(const QString& _Table, bool _IsRecursion,
   bool l_Replied = false;
   uint32_t l_ErrorCode = 0;
   bool l_Result =
-      Request("TAB => " + _Table + "<00>STAT<==>valid=V" + g_LineEnd, TimeOutMs, l_Reply, l_Replied, l_ErrorCode);
+      Request("TAB => " + _Table + "<00>STAT<==>valid=V" + c_LineEnd, TimeOutMs, l_Reply, l_Replied, l_ErrorCode);
   if (!l_Result) {
     // An error reply is final; only a missing reply is asked again.
     if (!l_Replied && Repeat(l_Result, _IsRecursion)) l_Result = GetRecordCount(_Table, true, _RecordCount);
@@ -132,7 +131,7 @@ bool TDataTransferSlot::GetRecordCount(const QString& _Table, bool _IsRecursion,
     }
   }
   Log(ltDebug, "GetRecordCount #" + m_SlotText,
-      "RecordCount=" + QString::number(_RecordCount) + " Result=" + BoolText(l_Result) +
+      "RecordCount=" + QString::number(_RecordCount) + " Result=" + CapitalBoolText(l_Result) +
           " Error=" + QString::number(l_ErrorCode));
   return l_Result;
 }
@@ -144,7 +143,7 @@ bool TDataTransferSlot::ReadValues(const QString& _Key, bool _IsRecursion, uint3
   bool l_Replied = false;
   // Record windows carry no error code of their own.
   uint32_t l_Ignored = _ErrorCode;
-  const bool l_Success = Request(_Key + g_LineEnd, WindowTimeOutMs, l_Reply, l_Replied, l_Ignored);
+  const bool l_Success = Request(_Key + c_LineEnd, WindowTimeOutMs, l_Reply, l_Replied, l_Ignored);
   if (l_Ignored == LinkErrorTextTooLong || l_Ignored == HIDErrorDeviceNotConnected) _ErrorCode = l_Ignored;
   _Values.clear();
   if (l_Success) {

@@ -3,9 +3,9 @@
 #include "link/HIDFrame.h"
 
 namespace {
-constexpr uint8_t g_FirstCounter = 1;
-constexpr uint8_t g_LastCounter = 254;
-constexpr int g_CounterValues = g_LastCounter - g_FirstCounter + 1;
+constexpr uint8_t c_FirstCounter = 1;
+constexpr uint8_t c_LastCounter = 254;
+constexpr int c_CounterValues = c_LastCounter - c_FirstCounter + 1;
 }  // namespace
 
 TFrameOrder TFrameSequence::Next(uint8_t _Counter) {
@@ -13,7 +13,7 @@ TFrameOrder TFrameSequence::Next(uint8_t _Counter) {
   const bool l_CutOff = m_CutOff;
   const bool l_Owed = m_Owed;
   m_CutOff = m_Owed = false;
-  if (_Counter < g_FirstCounter || _Counter > g_LastCounter) {
+  if (_Counter < c_FirstCounter || _Counter > c_LastCounter) {
     // Outside the numbering: nothing can be told from it, nor checked against it.
     m_Expected = 0;
     return TFrameOrder::Continues;
@@ -23,8 +23,8 @@ TFrameOrder TFrameSequence::Next(uint8_t _Counter) {
   m_Expected = l_Next;
   if (l_Expected == 0) return TFrameOrder::Continues;
   if (_Counter == l_Expected) return l_CutOff ? TFrameOrder::RestOfCleared : TFrameOrder::Continues;
-  if (_Counter == g_FirstCounter) return TFrameOrder::Starts;
-  const int l_Missing = (_Counter - l_Expected + g_CounterValues) % g_CounterValues;
+  if (_Counter == c_FirstCounter) return TFrameOrder::Starts;
+  const int l_Missing = (_Counter - l_Expected + c_CounterValues) % c_CounterValues;
   return l_Owed && l_Missing == 1 ? TFrameOrder::Starts : TFrameOrder::AfterLoss;
 }
 

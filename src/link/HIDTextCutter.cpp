@@ -3,11 +3,11 @@
 #include <algorithm>
 
 namespace {
-const QByteArray g_ErrorMarker = QByteArrayLiteral("\r\nERROR");
-const QByteArray g_OkMarker = QByteArrayLiteral("\r\nOK\r\n");
+const QByteArray c_ErrorMarker = QByteArrayLiteral("\r\nERROR");
+const QByteArray c_OkMarker = QByteArrayLiteral("\r\nOK\r\n");
 // Bytes kept when an over-long text is dropped, so that an end marker split by the cut is
 // still found: one less than the longest marker.
-const qsizetype g_KeptTail = g_ErrorMarker.size() - 1;
+const qsizetype c_KeptTail = c_ErrorMarker.size() - 1;
 
 bool IsLineEnd(char _Byte) { return _Byte == '\r' || _Byte == '\n'; }
 }  // namespace
@@ -30,10 +30,10 @@ bool THIDTextCutter::Append(const char* _Data, int _Length, std::vector<TCutMess
       // Inside an error line whose code never closes: its start stays, so that the ")"
       // still ends it rather than the next message.
       Consume(m_Error);
-      m_Buffer.truncate(m_Error + g_ErrorMarker.size() + 1);
+      m_Buffer.truncate(m_Error + c_ErrorMarker.size() + 1);
       m_Scan = m_OpenScan = m_ErrorScan = m_CloseScan = m_Buffer.size();
     } else {
-      Consume(m_Buffer.size() - g_KeptTail);
+      Consume(m_Buffer.size() - c_KeptTail);
     }
   }
   Compact();
@@ -120,13 +120,13 @@ void THIDTextCutter::CutParenthetical(std::vector<TCutMessage>& _Messages) {
   for (;;) {
     // An error line anywhere in the waiting text wins over an "OK" before it.
     if (m_Error < 0) {
-      m_Error = m_Buffer.indexOf(g_ErrorMarker, m_ErrorScan);
-      m_ErrorScan = m_Error < 0 ? std::max(m_Start, m_Buffer.size() - (g_ErrorMarker.size() - 1)) : m_Error + 1;
+      m_Error = m_Buffer.indexOf(c_ErrorMarker, m_ErrorScan);
+      m_ErrorScan = m_Error < 0 ? std::max(m_Start, m_Buffer.size() - (c_ErrorMarker.size() - 1)) : m_Error + 1;
     }
     if (m_Error >= 0) {
       // Cut only once the line is complete, so that a code arriving in the next frame is
       // not lost: "(n)" must be closed, or something other than "(" must follow.
-      const qsizetype l_After = m_Error + g_ErrorMarker.size();
+      const qsizetype l_After = m_Error + c_ErrorMarker.size();
       if (l_After >= m_Buffer.size()) return;
       uint32_t l_Code = 0;
       qsizetype l_LineEnd = l_After;
@@ -146,13 +146,13 @@ void THIDTextCutter::CutParenthetical(std::vector<TCutMessage>& _Messages) {
       Emit("#ERROR#" + QString::number(l_Code) + "#", _Messages);
       continue;
     }
-    const qsizetype l_Ok = m_Buffer.indexOf(g_OkMarker, m_Scan);
+    const qsizetype l_Ok = m_Buffer.indexOf(c_OkMarker, m_Scan);
     if (l_Ok < 0) {
-      m_Scan = std::max(m_Start, m_Buffer.size() - (g_OkMarker.size() - 1));
+      m_Scan = std::max(m_Start, m_Buffer.size() - (c_OkMarker.size() - 1));
       return;
     }
     QString l_Text = QString::fromUtf8(m_Buffer.constData() + m_Start, l_Ok - m_Start);
-    Consume(l_Ok + g_OkMarker.size());
+    Consume(l_Ok + c_OkMarker.size());
     Emit(std::move(l_Text), _Messages);
     _Messages.back().HasRest = true;
     _Messages.back().Rest = m_Buffer.mid(m_Start);

@@ -3,7 +3,7 @@
 #include "link/RequestLink.h"
 
 namespace {
-const QString g_EveryRecord = QStringLiteral("${name}&c$''");
+const QString c_EveryRecord = QStringLiteral("${name}&c$''");
 
 // The index of a record line "<" decimal index ">" ...; false when it has none.
 bool RecordIndex(const QString& _Line, int& _Index) {
@@ -23,7 +23,7 @@ bool RecordIndex(const QString& _Line, int& _Index) {
 
 TRecordReader::TRecordReader(const QString& _Table, const QString& _Filter, bool _UsbReply)
     : m_Table(_Table),
-      m_Filter(_Filter.isEmpty() ? g_EveryRecord : _Filter),
+      m_Filter(_Filter.isEmpty() ? c_EveryRecord : _Filter),
       m_UsbReply(_UsbReply),
       m_WindowSize(_UsbReply ? UsbWindowSize : RelayWindowSize),
       m_Count(m_WindowSize) {}

@@ -5,7 +5,7 @@
 
 namespace {
 // The coded SIM PIN, the coded SMTP password, the APN password and the two cloud tokens.
-constexpr std::array<QLatin1StringView, 5> g_SecretKeys = {
+constexpr std::array<QLatin1StringView, 5> c_SecretKeys = {
     QLatin1StringView("GPRS:APN1.PIN="), QLatin1StringView("MAIL:SMTP.UPW="), QLatin1StringView("GPRS:APN1.PW="),
     QLatin1StringView("GDRV:RTOK.VAL="), QLatin1StringView("GDRV:ATOK.VAL=")};
 
@@ -17,24 +17,24 @@ QString RedactSecrets(const QString& _Text) {
   // One pass: the result is built from the pieces between secrets, and each key's next
   // occurrence is searched again only once the pass has gone beyond it, so a long text
   // full of secrets costs no more per character than a short one.
-  std::array<qsizetype, g_SecretKeys.size()> l_Next;
-  for (size_t i = 0; i < g_SecretKeys.size(); ++i) l_Next[i] = _Text.indexOf(g_SecretKeys[i], 0, Qt::CaseInsensitive);
+  std::array<qsizetype, c_SecretKeys.size()> l_Next;
+  for (size_t i = 0; i < c_SecretKeys.size(); ++i) l_Next[i] = _Text.indexOf(c_SecretKeys[i], 0, Qt::CaseInsensitive);
   QString l_Result;
   qsizetype l_Copied = 0;
   for (;;) {
-    size_t l_Key = g_SecretKeys.size();
-    for (size_t i = 0; i < g_SecretKeys.size(); ++i)
-      if (l_Next[i] >= 0 && (l_Key == g_SecretKeys.size() || l_Next[i] < l_Next[l_Key])) l_Key = i;
-    if (l_Key == g_SecretKeys.size()) break;
-    const qsizetype l_Begin = l_Next[l_Key] + g_SecretKeys[l_Key].size();
+    size_t l_Key = c_SecretKeys.size();
+    for (size_t i = 0; i < c_SecretKeys.size(); ++i)
+      if (l_Next[i] >= 0 && (l_Key == c_SecretKeys.size() || l_Next[i] < l_Next[l_Key])) l_Key = i;
+    if (l_Key == c_SecretKeys.size()) break;
+    const qsizetype l_Begin = l_Next[l_Key] + c_SecretKeys[l_Key].size();
     qsizetype l_End = l_Begin;
     while (l_End < _Text.size() && !EndsValue(_Text[l_End])) ++l_End;
     if (l_Result.isEmpty()) l_Result.reserve(_Text.size());
     l_Result.append(QStringView(_Text).sliced(l_Copied, l_Begin - l_Copied));
     l_Result.append(QLatin1StringView("***"));
     l_Copied = l_End;
-    for (size_t i = 0; i < g_SecretKeys.size(); ++i)
-      if (l_Next[i] >= 0 && l_Next[i] < l_Copied) l_Next[i] = _Text.indexOf(g_SecretKeys[i], l_Copied, Qt::CaseInsensitive);
+    for (size_t i = 0; i < c_SecretKeys.size(); ++i)
+      if (l_Next[i] >= 0 && l_Next[i] < l_Copied) l_Next[i] = _Text.indexOf(c_SecretKeys[i], l_Copied, Qt::CaseInsensitive);
   }
   if (l_Copied == 0) return _Text;
   l_Result.append(QStringView(_Text).sliced(l_Copied));

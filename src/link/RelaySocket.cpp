@@ -18,18 +18,18 @@ namespace {
 // a minute of silence, and unacknowledged data given up after 90 seconds instead of the
 // default retransmission time of about a quarter of an hour. The relay client's
 // keep-alive answer check does the same on the line level.
-constexpr int g_KeepAliveIdleSeconds = 60;
-constexpr int g_KeepAliveIntervalSeconds = 10;
-constexpr int g_KeepAliveProbes = 3;
-constexpr unsigned g_UserTimeoutMs = 90000;
+constexpr int c_KeepAliveIdleSeconds = 60;
+constexpr int c_KeepAliveIntervalSeconds = 10;
+constexpr int c_KeepAliveProbes = 3;
+constexpr unsigned c_UserTimeoutMs = 90000;
 
 void WatchForDeadPeer(int _Fd) {
   int l_On = 1;
   ::setsockopt(_Fd, SOL_SOCKET, SO_KEEPALIVE, &l_On, sizeof(l_On));
-  ::setsockopt(_Fd, IPPROTO_TCP, TCP_KEEPIDLE, &g_KeepAliveIdleSeconds, sizeof(g_KeepAliveIdleSeconds));
-  ::setsockopt(_Fd, IPPROTO_TCP, TCP_KEEPINTVL, &g_KeepAliveIntervalSeconds, sizeof(g_KeepAliveIntervalSeconds));
-  ::setsockopt(_Fd, IPPROTO_TCP, TCP_KEEPCNT, &g_KeepAliveProbes, sizeof(g_KeepAliveProbes));
-  ::setsockopt(_Fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &g_UserTimeoutMs, sizeof(g_UserTimeoutMs));
+  ::setsockopt(_Fd, IPPROTO_TCP, TCP_KEEPIDLE, &c_KeepAliveIdleSeconds, sizeof(c_KeepAliveIdleSeconds));
+  ::setsockopt(_Fd, IPPROTO_TCP, TCP_KEEPINTVL, &c_KeepAliveIntervalSeconds, sizeof(c_KeepAliveIntervalSeconds));
+  ::setsockopt(_Fd, IPPROTO_TCP, TCP_KEEPCNT, &c_KeepAliveProbes, sizeof(c_KeepAliveProbes));
+  ::setsockopt(_Fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &c_UserTimeoutMs, sizeof(c_UserTimeoutMs));
 }
 }  // namespace
 

@@ -11,7 +11,6 @@
 TTCPClient* g_TCPClient = nullptr;
 
 namespace {
-QString BoolText(bool _Value) { return _Value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 // Lines whose reply comes back on the command channel; sending one drops older replies.
 bool ExpectsCommandReply(const QString& _Data) {

@@ -15,7 +15,7 @@
 TTCPConnectionManager* g_TCPConnectionManager = nullptr;
 
 namespace {
-const QString g_Sender = QStringLiteral("TCPConnectionManager");
+const QString c_Sender = QStringLiteral("TCPConnectionManager");
 }
 
 TTCPConnectionManager::TTCPConnectionManager() : m_Context(std::make_unique<QObject>()) {
@@ -31,7 +31,7 @@ TTCPConnectionManager::~TTCPConnectionManager() {
 
 void TTCPConnectionManager::Open(const QString& _Address, quint16 _Port, const QString& _Password,
                                  const QString& _DeviceId) {
-  Log(ltDebug, g_Sender, QStringLiteral("Open. Address=%1 Port=%2 Device=%3").arg(_Address).arg(_Port).arg(_DeviceId));
+  Log(ltDebug, c_Sender, QStringLiteral("Open. Address=%1 Port=%2 Device=%3").arg(_Address).arg(_Port).arg(_DeviceId));
   std::lock_guard l_Lock(m_StateMutex);
   if (m_Active) {
     Close();
@@ -52,7 +52,7 @@ void TTCPConnectionManager::Open(const QString& _Address, quint16 _Port, const Q
 }
 
 void TTCPConnectionManager::Close() {
-  Log(ltDebug, g_Sender, QStringLiteral("Close"));
+  Log(ltDebug, c_Sender, QStringLiteral("Close"));
   std::lock_guard l_Lock(m_StateMutex);
   m_Address.clear();
   m_Password.clear();
@@ -63,7 +63,7 @@ void TTCPConnectionManager::Close() {
 }
 
 void TTCPConnectionManager::Stop() {
-  Log(ltDebug, g_Sender, QStringLiteral("Stop"));
+  Log(ltDebug, c_Sender, QStringLiteral("Stop"));
   Close();
   m_DoTerminate = true;
   m_Wake.notify_all();

@@ -9,7 +9,6 @@
 TAtomicPointer<TTCPSlot> g_TCPSlot;
 
 namespace {
-QString BoolText(bool _Value) { return _Value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 QString AfterFirstEqual(const QString& _Reply) {
   const qsizetype l_Equal = _Reply.indexOf('=');

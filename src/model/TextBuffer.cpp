@@ -11,7 +11,7 @@ struct TBuiltInText {
 
 // Hungarian default texts. Keep resources/Localization/1038.lng in step: translators
 // start from that file.
-constexpr TBuiltInText g_BuiltInTexts[] = {
+constexpr TBuiltInText c_BuiltInTexts[] = {
     {"pnlControlMode1", "1. vezérlési mód   (OUT1: hívásazonosítás, OUT2: hívószám küldés tiltás)"},
     {"pnlControlMode2", "2. vezérlési mód   (OUT1, OUT2, vagy OUT1+OUT2 vezérlés jogosultság alapján)"},
     {"pnlControlMode3", "3. vezérlési mód   (vezérlési folyamat: OUT1=be/ki, OUT2=ki, OUT2=be, OUT1=be/ki)"},
@@ -399,8 +399,8 @@ constexpr TBuiltInText g_BuiltInTexts[] = {
 }  // namespace
 
 TfrmTextBuffer::TfrmTextBuffer() {
-  m_Entries.reserve(std::size(g_BuiltInTexts));
-  for (const TBuiltInText& l_Text : g_BuiltInTexts) {
+  m_Entries.reserve(std::size(c_BuiltInTexts));
+  for (const TBuiltInText& l_Text : c_BuiltInTexts) {
     const QString l_Default = QString::fromUtf8(l_Text.Text);
     m_Index.insert(QString::fromLatin1(l_Text.Name), m_Entries.size());
     m_Entries.push_back({QString::fromLatin1(l_Text.Name), l_Default, l_Default, 0});

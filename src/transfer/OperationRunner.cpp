@@ -6,16 +6,16 @@
 #include "transfer/Operation.h"
 
 namespace {
-const QString g_Sender = QStringLiteral("Operation");
+const QString c_Sender = QStringLiteral("Operation");
 }
 
 TOperationResult TOperationRunner::Run(TOperation& _Operation, TProgressSink& _Sink) {
   if (m_Current) {
-    Log(ltWarning, g_Sender, "Refused while another runs: " + _Operation.Description());
+    Log(ltWarning, c_Sender, "Refused while another runs: " + _Operation.Description());
     return TOperationResult::BadInput(QStringLiteral("another operation is running"));
   }
   m_Current = &_Operation;
-  Log(ltInfo, g_Sender, "Started: " + _Operation.Description());
+  Log(ltInfo, c_Sender, "Started: " + _Operation.Description());
   TOperationResult l_Result;
   try {
     l_Result = _Operation.Start(_Sink);
@@ -23,7 +23,7 @@ TOperationResult TOperationRunner::Run(TOperation& _Operation, TProgressSink& _S
     Log(ltError, _Operation.Description() + " # Failed", QString::fromLocal8Bit(l_Error.what()));
     l_Result = TOperationResult::BadInput(QString::fromLocal8Bit(l_Error.what()));
   }
-  Log(l_Result.Succeeded() ? ltInfo : ltWarning, g_Sender,
+  Log(l_Result.Succeeded() ? ltInfo : ltWarning, c_Sender,
       "Finished: " + _Operation.Description() + " # " + l_Result.Text());
   m_Current = nullptr;
   return l_Result;

@@ -21,9 +21,9 @@
 namespace {
 TfrmMessageDlg* g_frmMessageDlg = nullptr;
 
-constexpr int g_TextWidth = 380;
-constexpr int g_PictureSize = 48;
-constexpr int g_WaitStepMs = 50;
+constexpr int c_TextWidth = 380;
+constexpr int c_PictureSize = 48;
+constexpr int c_WaitStepMs = 50;
 
 struct TTypeLook {
   const char* CaptionEntry;
@@ -43,7 +43,7 @@ TTypeLook Look(TMessageType _Type) {
 
 QPixmap Picture(const QWidget* _Owner, TMessageType _Type) {
   const TTypeLook l_Look = Look(_Type);
-  return ResourcePicture(_Owner, QString::fromLatin1(l_Look.PictureFile), l_Look.BuiltIn, g_PictureSize);
+  return ResourcePicture(_Owner, QString::fromLatin1(l_Look.PictureFile), l_Look.BuiltIn, c_PictureSize);
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ TfrmMessageDlg::TfrmMessageDlg(QWidget* _Parent)
   m_memText->viewport()->setAutoFillBackground(false);
   m_memText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   m_memText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  m_memText->setFixedWidth(g_TextWidth);
+  m_memText->setFixedWidth(c_TextWidth);
 
   m_btnYes = new QPushButton(this);
   m_btnYes->setObjectName(QStringLiteral("btnYes"));
@@ -125,7 +125,7 @@ void TfrmMessageDlg::Prepare(TMessageType _Type, const QString& _Text) {
 
 void TfrmMessageDlg::SizeToText() {
   const QFontMetrics l_Metrics(m_memText->font());
-  const int l_Inner = g_TextWidth - 2 * static_cast<int>(m_memText->document()->documentMargin()) - 4;
+  const int l_Inner = c_TextWidth - 2 * static_cast<int>(m_memText->document()->documentMargin()) - 4;
   int l_Height = l_Metrics.boundingRect(QRect(0, 0, l_Inner, 100000), Qt::TextWordWrap, m_memText->toPlainText()).height();
   l_Height = std::max(l_Height, l_Metrics.lineSpacing());
   int l_Limit = 400;
@@ -220,7 +220,7 @@ TModalResult ShowError(QWidget* _PopupParent, const QString& _Text, bool _Wait) 
     QPointer<QWidget> l_Parent(_PopupParent);
     while (ConnectingShown()) {
       QEventLoop l_Step;
-      QTimer::singleShot(g_WaitStepMs, &l_Step, &QEventLoop::quit);
+      QTimer::singleShot(c_WaitStepMs, &l_Step, &QEventLoop::quit);
       l_Step.exec();
     }
     // The parent may have gone while waiting.

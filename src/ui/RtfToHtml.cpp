@@ -55,11 +55,11 @@ struct TRunFormat {
 };
 
 // Hostile files must not nest without bound or loop on huge counts.
-constexpr int g_MaxDepth = 512;
-constexpr int g_MaxWordLength = 32;
-constexpr int g_MaxParameterDigits = 10;
+constexpr int c_MaxDepth = 512;
+constexpr int c_MaxWordLength = 32;
+constexpr int c_MaxParameterDigits = 10;
 
-constexpr char16_t g_Cp1252High[32] = {
+constexpr char16_t c_Cp1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
@@ -67,7 +67,7 @@ constexpr char16_t g_Cp1252High[32] = {
 QChar DecodeByte(unsigned char _Byte, TCodePage _CodePage) {
   if (_Byte < 0x80) return QChar(_Byte);
   switch (_CodePage) {
-    case cp1252: return _Byte < 0xA0 ? QChar(g_Cp1252High[_Byte - 0x80]) : QChar(_Byte);
+    case cp1252: return _Byte < 0xA0 ? QChar(c_Cp1252High[_Byte - 0x80]) : QChar(_Byte);
     case cpSymbol: return _Byte == 0xB7 ? QChar(0x2022) : QChar(_Byte);
     case cp1250: break;
   }
@@ -182,7 +182,7 @@ QString TRtfReader::Convert() {
 
 void TRtfReader::OpenGroup() {
   m_SkipLeft = 0;
-  if (m_Stack.size() >= g_MaxDepth) {
+  if (m_Stack.size() >= c_MaxDepth) {
     ++m_OverflowDepth;
     return;
   }
@@ -281,7 +281,7 @@ void TRtfReader::ReadControl() {
   while (m_Pos < m_Data.size()) {
     const char l_Char = m_Data.at(m_Pos);
     if (!((l_Char >= 'a' && l_Char <= 'z') || (l_Char >= 'A' && l_Char <= 'Z'))) break;
-    if (l_Word.size() < g_MaxWordLength) l_Word += l_Char;
+    if (l_Word.size() < c_MaxWordLength) l_Word += l_Char;
     ++m_Pos;
   }
   bool l_Negative = false;
@@ -293,7 +293,7 @@ void TRtfReader::ReadControl() {
   qint64 l_Value = 0;
   int l_Digits = 0;
   while (m_Pos < m_Data.size() && m_Data.at(m_Pos) >= '0' && m_Data.at(m_Pos) <= '9') {
-    if (l_Digits < g_MaxParameterDigits) l_Value = l_Value * 10 + (m_Data.at(m_Pos) - '0');
+    if (l_Digits < c_MaxParameterDigits) l_Value = l_Value * 10 + (m_Data.at(m_Pos) - '0');
     ++l_Digits;
     l_HasParameter = true;
     ++m_Pos;
