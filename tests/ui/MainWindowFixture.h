@@ -15,19 +15,15 @@
 #include "model/TextBuffer.h"
 #include "support/TempDir.h"
 #include "ui/Main.h"
+#include "UiTestHelpers.h"
 #include "ui/MainPages.h"
 #include "ui/Theme.h"
 
-inline const QString c_SourceLocalization = QStringLiteral(VARNOK_SOURCE_DIR "/resources/Localization");
 
 class TMainWindowTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    qputenv(TProgramPaths::HomeVariable, m_Home.Path().toLocal8Bit());
-    QDir().mkpath(TProgramPaths::LocalizationFolder());
-    for (const char* l_File : {"1038.lng", "1033.lng"})
-      ASSERT_TRUE(QFile::copy(c_SourceLocalization + QLatin1Char('/') + QLatin1String(l_File),
-                              TProgramPaths::LocalizationFolder() + QLatin1Char('/') + QLatin1String(l_File)));
+    PrepareHome(m_Home);
   }
 
   void TearDown() override {

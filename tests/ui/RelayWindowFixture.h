@@ -38,7 +38,6 @@ inline const QString c_Password = QStringLiteral("Kapu-2016");
 // An account the relay knows whose role gives no access to the module.
 inline const QString c_PlainUser = QStringLiteral("user");
 inline const QString c_PlainUserPassword = QStringLiteral("demo-user");
-inline const QString c_SourceLocalization = QStringLiteral(VARNOK_SOURCE_DIR "/resources/Localization");
 
 // The window front end, except that every message the core reports is only recorded.
 class TRecordingUserInterface : public TWidgetUserInterface {
@@ -54,11 +53,7 @@ public:
 class TConnectionPageTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    qputenv(TProgramPaths::HomeVariable, m_Home.Path().toLocal8Bit());
-    QDir().mkpath(TProgramPaths::LocalizationFolder());
-    for (const char* l_File : {"1038.lng", "1033.lng"})
-      ASSERT_TRUE(QFile::copy(c_SourceLocalization + QLatin1Char('/') + QLatin1String(l_File),
-                              TProgramPaths::LocalizationFolder() + QLatin1Char('/') + QLatin1String(l_File)));
+    PrepareHome(m_Home);
     m_Module = std::make_shared<TModuleSim>(c_DeviceId);
     m_Server.AddModule(c_DeviceId, m_Module);
     m_Server.AddAccount({c_User, c_Password, {{c_DeviceId, QStringLiteral("A")}}});

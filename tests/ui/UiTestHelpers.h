@@ -6,7 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
+#include "base/ProgramPaths.h"
+#include "support/TempDir.h"
 #include "support/WaitFor.h"
+
+// Points the program's folders at _Home (the portable layout) and puts both translation
+// files of the checkout into its Localization folder.
+inline void PrepareHome(const TTempDir& _Home) {
+  const QString l_Source = QStringLiteral(VARNOK_SOURCE_DIR "/resources/Localization");
+  qputenv(TProgramPaths::HomeVariable, _Home.Path().toLocal8Bit());
+  QDir().mkpath(TProgramPaths::LocalizationFolder());
+  for (const char* l_File : {"1038.lng", "1033.lng"})
+    ASSERT_TRUE(QFile::copy(l_Source + QLatin1Char('/') + QLatin1String(l_File),
+                            TProgramPaths::LocalizationFolder() + QLatin1Char('/') + QLatin1String(l_File)));
+}
 
 // Acts on a modal window from inside its own event loop: polls every 10 ms until
 // _Ready holds, then runs _Act once. Gives up after a generous time so a broken test
