@@ -4,7 +4,7 @@
 #include "model/MemTableField.h"
 
 // The fields of the data module's tables, one list per table. An entry reads
-// X(NAME, Kind, arguments): Kind and its arguments are those of the field-spec makers in
+// X(NAME, Kind, arguments): Kind and its arguments are those of the field-definition makers in
 // MainDMTables.cpp (Text: size, label, tag, flags; Integer: label, tag, flags; Small,
 // Bool, Moment: label, flags; Typed: type, label, tag, flags; the flags ffHidden,
 // ffReadOnly and ffCalculated are defined there too). The same list defines the

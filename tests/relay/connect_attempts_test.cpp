@@ -1,18 +1,9 @@
 // What the relay client tells about its connection attempts: the server tried, how many
 // attempts, and why the last one failed; counted afresh after every login.
-#include <QTcpServer>
-
 #include "RelayFixture.h"
+#include "support/UnusedPort.h"
 
 namespace {
-
-quint16 UnusedPort() {
-  QTcpServer l_Server;
-  if (!l_Server.listen(QHostAddress::LocalHost, 0)) return 0;
-  const quint16 l_Port = l_Server.serverPort();
-  l_Server.close();
-  return l_Port;
-}
 
 bool AttemptsReach(int _Count, TConnectAttempts::TFailure _Failure) {
   return WaitFor([&] {

@@ -3,23 +3,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
-#include <QTcpServer>
 
 #include "RelayWindowFixture.h"
 #include "link/TCPSlot.h"
+#include "support/UnusedPort.h"
 #include "ui/MainPages.h"
 #include "ui/StatusPage.h"
 
 namespace {
-
-// A loopback port nothing listens on: taken from the system, then let go.
-quint16 UnusedPort() {
-  QTcpServer l_Server;
-  if (!l_Server.listen(QHostAddress::LocalHost, 0)) return 0;
-  const quint16 l_Port = l_Server.serverPort();
-  l_Server.close();
-  return l_Port;
-}
 
 QString Text(const char* _Entry) { return TextBuffer().Text(QString::fromLatin1(_Entry)); }
 
