@@ -39,7 +39,7 @@ function(check_file file library)
 endfunction()
 
 foreach(l_library base link model transfer files cloud ui ctl)
-  file(GLOB l_files "${SOURCE_DIR}/src/${l_library}/*.h" "${SOURCE_DIR}/src/${l_library}/*.cpp")
+  file(GLOB_RECURSE l_files "${SOURCE_DIR}/src/${l_library}/*.h" "${SOURCE_DIR}/src/${l_library}/*.cpp")
   foreach(l_file IN LISTS l_files)
     check_file("${l_file}" ${l_library})
   endforeach()

@@ -176,37 +176,3 @@ void TdmMain::mdDeviceStatusNewRecord(TMemTable&) {
   for (TMemField l_Polarity : {DeviceStatus.IN1S, DeviceStatus.IN2S, DeviceStatus.IN3S, DeviceStatus.IN4S})
     l_Polarity.SetAsString(QStringLiteral("NC"));
 }
-
-void TdmMain::mdDeviceSettingsPUSH_LANGUAGESChange(TMemField) { InitPushLanguages(); }
-
-// ---- Handlers and operations whose behaviour comes with later subjects; attached now
-// so that the tables already run them.
-
-void TdmMain::ClearHolidays() {}  // the holiday store arrives with the schema and holiday records
-
-void TdmMain::mdUserNewRecord(TMemTable&) {}                     // user defaults: with the user records
-void TdmMain::mdUserAfterScroll(TMemTable&) {}                   // lookup and app-id sync: with the user records
-void TdmMain::mdUserOVR_TYPEChange(TMemField) {}                 // rule period: with the user records
-void TdmMain::mdAppidsNewRecord(TMemTable&) {}                   // owner of a new app ID: with the user records
-bool TdmMain::mdAppidsFilterRecord(TMemTable&) { return true; }  // per-user view: with the user records
-
-void TdmMain::mdShemasNewRecord(TMemTable&) {}                       // identifiers and windows: with the schema records
-bool TdmMain::mdShemasBeforePost(TMemTable&) { return true; }        // day texts: with the schema records
-void TdmMain::mdGlobalShemasNewRecord(TMemTable&) {}                 // identifiers and windows: with the schema records
-bool TdmMain::mdGlobalShemasBeforePost(TMemTable&) { return true; }  // day texts: with the schema records
-
-void TdmMain::mdEventLogAfterScroll(TMemTable&) {}            // event-type sync: with the event-log records
-void TdmMain::mdSystemLogNewRecord(TMemTable&) {}             // running number: with the system-log stream
-void TdmMain::mdSystemLogAfterPost(TMemTable&) {}             // system-log file: with the system-log stream
-void TdmMain::mdSettingsLOG_SYSTEM_EVENTChange(TMemField) {}  // system-log file: with the system-log stream
-
-void TdmMain::mdDeviceSettingsAfterScroll(TMemTable&) {}        // report lookups: with the installer settings
-void TdmMain::mdDeviceSettingsCalcFields(TMemTable&) {}         // HAS_OVR: with the installer settings
-void TdmMain::mdDeviceSettingsCONTROL_MODEChange(TMemField) {}  // change rules: with the installer settings
-void TdmMain::mdDeviceSettingsGSM_MODEChange(TMemField) {}
-void TdmMain::mdDeviceSettingsOVR_TYPEChange(TMemField) {}
-void TdmMain::mdDeviceSettingsTEST_SMSChange(TMemField) {}
-void TdmMain::mdDeviceSettingsDATE_FORMATChange(TMemField) {}
-void TdmMain::mdDeviceSettingsPlainChange(TMemField) {}
-void TdmMain::mdDeviceSettingsCodedChange(TMemField) {}
-void TdmMain::mdDeviceSettingsTIME_ZONEChange(TMemField) {}

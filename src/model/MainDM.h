@@ -9,6 +9,7 @@
 #include "link/LinkSettings.h"
 #include "model/MainDMFields.h"
 #include "model/MemTable.h"
+#include "model/records/RecordText.h"
 
 class TLogger;
 
@@ -26,8 +27,9 @@ struct TReportDataSource {
 //
 // The operations are spread over several files by subject: the field lists in
 // MainDMFields.h, the tables built from them in MainDMTables.cpp, start-up and reset in
-// MainDM.cpp, the lookups in Lookups.cpp, the localisation rows in Localization.cpp, the
-// program settings in MainDMSettings.cpp.
+// MainDM.cpp, the lookups in Lookups.cpp, the program settings in MainDMSettings.cpp,
+// and one file per table subject as each section below names. The record texts of each
+// module table live in records/, one codec per table, which these operations call.
 class TdmMain : public TLinkSettings {
 public:
   TdmMain();
@@ -179,6 +181,28 @@ public:
   void InitDeviceSettings();
   void InitDeviceStatus();
 
+  // Why the last record built for the module (Get...Record) came out empty: the field
+  // whose value may not be sent. Cleared by every record built.
+  const TRecordRefusal& LastRecordRefusal() const { return m_LastRecordRefusal; }
+
+  // ---- Installer settings values (DeviceSettingsValues.cpp; the change rules in
+  // DeviceSettingsRules.cpp)
+
+  // ---- Users and app IDs (Users.cpp, Appids.cpp; table behaviour in UserTables.cpp)
+
+  // ---- Schemas (Shemas.cpp; table behaviour in ShemaTables.cpp)
+  // Every name of a list written as names each followed by a comma ("A,B,") is an access
+  // schema (letter case ignored); a list without the trailing comma checks all but its last
+  // name, and the empty text is false.
+  bool AreValidShemas(const QString& _ShemaNames);
+
+  // ---- Holidays (Holidays.cpp)
+
+  // ---- Event log and system log (EventLog.cpp, SystemLog.cpp; table behaviour in
+  // EventLogTables.cpp)
+
+  // ---- Localisation records (Localization.cpp)
+
   // ---- Program settings (MainDMSettings.cpp)
   // Sets the program log's switches from the settings file before anything else of the
   // start-up reads a file, so that the start-up's own errors reach the log.
@@ -217,7 +241,7 @@ public:
   void DeleteUser();
   void DeleteAppids();
 
-  // ---- Holidays
+  // Empties the holiday store (every reset).
   void ClearHolidays();
 
   // ---- Device status and connection bookkeeping (DeviceStatus.cpp). The connection
@@ -324,6 +348,16 @@ private:
   bool m_CanGetHelp = true;
 
   bool m_Created = false;
+  TRecordRefusal m_LastRecordRefusal;
+
+  // ---- Members of the record subjects, each in its own block.
+  // Users and app IDs.
+
+  // Schemas.
+
+  // Holidays.
+
+  // Event log and system log.
 };
 
 // The program's data module; null before one is constructed and after it is gone.
