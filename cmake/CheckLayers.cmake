@@ -12,7 +12,7 @@ set(l_allowed_transfer base link model transfer)
 set(l_allowed_files base link model transfer files)
 set(l_allowed_cloud base link model transfer cloud)
 set(l_allowed_ui base link model transfer files cloud ui)
-set(l_allowed_ctl base link model transfer files cloud ctl)
+set(l_allowed_ctl base link model transfer files cloud ctl module-sim)
 set(l_sim_headers link/CRC.h link/HIDDevice.h link/MD5.h)
 
 set(l_violations "")

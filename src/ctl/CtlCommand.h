@@ -18,6 +18,7 @@ struct TCtlCommand {
 std::vector<TCtlCommand> DiagnosticCommands();
 std::vector<TCtlCommand> FrameCommands();
 std::vector<TCtlCommand> RelayCommands();
+std::vector<TCtlCommand> UsbCommands();
 
 // Output helpers: UTF-8, one line each.
 void PrintLine(const QString& _Text);

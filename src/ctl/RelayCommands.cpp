@@ -8,20 +8,17 @@
 #include <unistd.h>
 
 #include "ctl/CtlCommand.h"
-#include "ctl/TerminalProgress.h"
+#include "ctl/ModuleSession.h"
 #include "link/DataTransfer.h"
 #include "link/RelayLine.h"
 #include "link/TCPClient.h"
 #include "link/TCPSlot.h"
-#include "transfer/OperationRunner.h"
-#include "transfer/RecordReadOperation.h"
 
 namespace {
 constexpr const char* c_RelayUsage =
     "usage: varnokctl --relay HOST:PORT --device ID --user NAME get KEY | set KEY VALUE | count TABLE | "
     "read TABLE [FILTER] | send COMMAND | status";
 constexpr int c_LoginWaitMs = 10000;
-constexpr int c_StatusWaitMs = 5000;
 
 int RunRelayLine(const QStringList& _Args) {
   if (_Args.size() != 1) return PrintError("usage: varnokctl relay-line TEXT");
@@ -59,94 +56,15 @@ bool ReadPassword(QString& _Password) {
   return l_Read;
 }
 
-// A failed request: a module or server refusal (an error code came back) or a lost link.
-int RequestFailed(const QString& _What, uint32_t _ErrorCode) {
-  if (_ErrorCode != 0) {
-    PrintError(QStringLiteral("%1 refused by the module (error %2)").arg(_What).arg(_ErrorCode));
-    return ceRefused;
-  }
-  return PrintError(_What + " failed: no reply from the module");
-}
-
-int RunGet(TTCPSlot& _Slot, const QStringList& _Args) {
-  if (_Args.size() != 1) return PrintError(c_RelayUsage);
-  uint32_t l_Error = 0;
-  QString l_Value;
-  if (!_Slot.ReadValue(_Args[0], false, l_Error, l_Value)) return RequestFailed("get " + _Args[0], l_Error);
-  PrintLine(l_Value);
-  return ceSuccess;
-}
-
-int RunSet(TTCPSlot& _Slot, const QStringList& _Args) {
-  if (_Args.size() != 2) return PrintError(c_RelayUsage);
-  uint32_t l_Error = 0;
-  if (!_Slot.WriteValue(_Args[0], _Args[1], l_Error, false)) return RequestFailed("set " + _Args[0], l_Error);
-  PrintLine("OK");
-  return ceSuccess;
-}
-
-int RunCount(TTCPSlot& _Slot, const QStringList& _Args) {
-  if (_Args.size() != 1) return PrintError(c_RelayUsage);
-  uint16_t l_Count = 0;
-  if (!_Slot.GetRecordCount(_Args[0], false, l_Count)) {
-    PrintError("count " + _Args[0] + " refused or unreadable");
-    return ceRefused;
-  }
-  PrintLine(QString::number(l_Count));
-  return ceSuccess;
-}
-
-int RunRead(TTCPSlot&, const QStringList& _Args) {
-  if (_Args.isEmpty() || _Args.size() > 2) return PrintError(c_RelayUsage);
-  TRecordReadOperation l_Read(QStringLiteral("read ") + _Args[0], _Args[0], _Args.value(1),
-                              [](const QString& _Record) { PrintLine(_Record); });
-  TTerminalProgress l_Progress(stderr, isatty(STDERR_FILENO) != 0);
-  const TOperationResult l_Result = OperationRunner().Run(l_Read, l_Progress);
-  if (l_Result.Succeeded()) return ceSuccess;
-  if (l_Result.Status == TOperationStatus::osModuleError)
-    return RequestFailed("read " + _Args[0], l_Result.ModuleError);
-  return PrintError("read " + _Args[0] + " stopped: " + l_Result.Text());
-}
-
-int RunSend(TTCPSlot& _Slot, const QStringList& _Args) {
-  if (_Args.size() != 1) return PrintError(c_RelayUsage);
-  uint32_t l_Error = 0;
-  if (!_Slot.WriteRecord(_Args[0], QString(), QString(), false, true, l_Error)) return RequestFailed("send", l_Error);
-  PrintLine("OK");
-  return ceSuccess;
-}
-
-int RunStatus(TTCPSlot& _Slot, const QStringList& _Args) {
-  if (!_Args.isEmpty()) return PrintError(c_RelayUsage);
-  _Slot.GetDeviceStatus();
-  static const QRegularExpression l_Group(QStringLiteral("\\{([^{}]*)\\}"));
-  QElapsedTimer l_Timer;
-  l_Timer.start();
-  bool l_Any = false;
-  qint64 l_LastAt = 0;
-  // Status lines come in a burst: stop a moment after the last one.
-  while (l_Timer.elapsed() < c_StatusWaitMs && (!l_Any || l_Timer.elapsed() - l_LastAt < 300)) {
-    QString l_Line;
-    if (!_Slot.ReadStatus(l_Line)) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      continue;
-    }
-    l_Any = true;
-    l_LastAt = l_Timer.elapsed();
-    for (const QRegularExpressionMatch& l_Match : l_Group.globalMatch(l_Line)) PrintLine(l_Match.captured(1));
-  }
-  return l_Any ? ceSuccess : PrintError("no status report from the module");
-}
-
 // The relay client and the Internet slot for one command; torn down in order.
-class TRelaySession {
+class TRelaySession : public TModuleSession {
 public:
-  TRelaySession() {
+  explicit TRelaySession(const QString& _Address) : m_Address(_Address) {
     g_TCPClient = m_Client.get();
     g_TCPSlot = m_Slot.get();
     g_InternetLink = m_Slot.get();
   }
-  ~TRelaySession() {
+  ~TRelaySession() override {
     // A request given up on may still wait on the slot.
     FinishWorkers();
     m_Slot->Close();
@@ -158,7 +76,22 @@ public:
   }
   TTCPSlot& Slot() { return *m_Slot; }
 
+  QString Where() const override { return QStringLiteral("relay ") + m_Address; }
+  TRequestLink& Link() override { return *m_Slot; }
+  void RequestStatus() override { m_Slot->GetDeviceStatus(); }
+  bool TakeStatusItems(QStringList& _Items) override {
+    static const QRegularExpression l_Group(QStringLiteral("\\{([^{}]*)\\}"));
+    QString l_Line;
+    bool l_Any = false;
+    while (m_Slot->ReadStatus(l_Line)) {
+      l_Any = true;
+      for (const QRegularExpressionMatch& l_Match : l_Group.globalMatch(l_Line)) _Items << l_Match.captured(1);
+    }
+    return l_Any;
+  }
+
 private:
+  const QString m_Address;
   std::unique_ptr<TTCPClient> m_Client = std::make_unique<TTCPClient>();
   std::unique_ptr<TTCPSlot> m_Slot = std::make_unique<TTCPSlot>();
 };
@@ -178,14 +111,11 @@ int RunRelay(const QStringList& _Args) {
   }
   if (l_Device.isEmpty() || l_User.isEmpty() || l_Args.isEmpty()) return PrintError(c_RelayUsage);
   const QString l_Command = l_Args.takeFirst();
-  using TBody = int (*)(TTCPSlot&, const QStringList&);
-  const QMap<QString, TBody> l_Bodies{{"get", RunGet},   {"set", RunSet},   {"count", RunCount},
-                                      {"read", RunRead}, {"send", RunSend}, {"status", RunStatus}};
-  if (!l_Bodies.contains(l_Command)) return PrintError("unknown relay command \"" + l_Command + "\"; " + c_RelayUsage);
+  if (!IsModuleCommand(l_Command)) return PrintError("unknown relay command \"" + l_Command + "\"; " + c_RelayUsage);
   QString l_Password;
   if (!ReadPassword(l_Password)) return PrintError("no password: set VARNOK_PASSWORD or run on a terminal");
 
-  TRelaySession l_Session;
+  TRelaySession l_Session(l_Address);
   TTCPSlot& l_Slot = l_Session.Slot();
   l_Slot.Open(l_Address.left(l_Colon), static_cast<quint16>(l_Port), l_User + ':' + l_Password, l_Device);
   l_Password.fill(QChar(0));
@@ -199,7 +129,7 @@ int RunRelay(const QStringList& _Args) {
     return ceRefused;
   }
   if (!l_Slot.GetIsAuthenticated()) return PrintError("no connection to the relay at " + l_Address);
-  return l_Bodies.value(l_Command)(l_Slot, l_Args);
+  return RunModuleCommand(l_Session, l_Command, l_Args);
 }
 }  // namespace
 

@@ -1,0 +1,103 @@
+#include <memory>
+
+#include "ctl/CtlCommand.h"
+#include "ctl/ModuleSession.h"
+#include "link/DataTransfer.h"
+#include "link/HIDConnection.h"
+#include "link/HIDDevice.h"
+#include "module-sim/EmulatedHID.h"
+#include "module-sim/ModuleSim.h"
+
+namespace {
+// The USB connection and its slots for one command, as the desktop program sets them up;
+// torn down in order. A backend given here stands in for the system's USB devices.
+class TUsbSession : public TModuleSession {
+public:
+  explicit TUsbSession(THIDBackend* _Backend) : m_Backend(_Backend) {
+    if (m_Backend) SetHIDBackend(m_Backend);
+    CreateHIDConnection();
+    CreateAllSlots();
+  }
+  ~TUsbSession() override {
+    // A request given up on may still wait on a slot.
+    FinishWorkers();
+    DestroyAllSlots();
+    DestroyHIDConnection();
+    if (m_Backend) SetHIDBackend(nullptr);
+  }
+  TUsbSession(const TUsbSession&) = delete;
+  TUsbSession& operator=(const TUsbSession&) = delete;
+
+  bool Open() { return g_HIDConnection->Open(false); }
+
+  QString Where() const override { return QStringLiteral("USB"); }
+  TRequestLink& Link() override { return *g_DataTransfer; }
+  void RequestStatus() override { GetDeviceStatus(); }
+  bool TakeStatusItems(QStringList& _Items) override {
+    QString l_Item;
+    bool l_Any = false;
+    while (g_DeviceStatus->GetDataFromBuffer(l_Item)) {
+      l_Any = true;
+      _Items << l_Item;
+    }
+    return l_Any;
+  }
+
+private:
+  THIDBackend* const m_Backend;
+};
+
+int RunOverUsb(THIDBackend* _Backend, const QString& _Command, const QStringList& _Args) {
+  TUsbSession l_Session(_Backend);
+  if (!l_Session.Open()) return PrintError("no Varnok module on USB (or no access to it; see the README on USB access)");
+  return RunModuleCommand(l_Session, _Command, _Args);
+}
+
+// "get KEY" and the other module commands name a USB module by the command alone.
+template <const char* _Name>
+int RunUsbCommand(const QStringList& _Args) {
+  return RunOverUsb(nullptr, QString::fromLatin1(_Name), _Args);
+}
+
+// The module emulator in place of a USB module, seeded from a file and saved back to it
+// after the command, so that successive commands see one module.
+int RunSimulated(const QStringList& _Args) {
+  if (_Args.size() < 2) return PrintError(QStringLiteral("usage: varnokctl --sim MODULE.json ") + c_ModuleCommandsUsage);
+  auto l_Module = std::make_shared<TModuleSim>();
+  QString l_Error;
+  if (!l_Module->LoadJson(_Args[0], &l_Error)) return PrintError("cannot load " + _Args[0] + ": " + l_Error);
+  if (!IsModuleCommand(_Args[1])) return PrintError("unknown module command \"" + _Args[1] + "\"");
+  int l_Exit = ceUsage;
+  {
+    TEmulatedHIDBackend l_Backend;
+    l_Backend.SetSystemLogPeriod(0);
+    l_Backend.AddModule(l_Module);
+    l_Exit = RunOverUsb(&l_Backend, _Args[1], _Args.mid(2));
+  }
+  if (!l_Module->SaveJson(_Args[0], &l_Error)) return PrintError("cannot save " + _Args[0] + ": " + l_Error);
+  return l_Exit;
+}
+
+constexpr char c_Get[] = "get";
+constexpr char c_Set[] = "set";
+constexpr char c_Count[] = "count";
+constexpr char c_Read[] = "read";
+constexpr char c_Send[] = "send";
+constexpr char c_Status[] = "status";
+}  // namespace
+
+std::vector<TCtlCommand> UsbCommands() {
+  return {
+      {c_Get, "get KEY               a setting of the USB module", RunUsbCommand<c_Get>},
+      {c_Set, "set KEY VALUE         changes a setting of the USB module", RunUsbCommand<c_Set>},
+      {c_Count, "count TABLE           the number of records of a table (USER, SCHEMAS, ...)", RunUsbCommand<c_Count>},
+      {c_Read, "read TABLE [FILTER]   the records of a table, one line each", RunUsbCommand<c_Read>},
+      {c_Send, "send COMMAND          sends a record command (\"USR.DEL:<name=...>\")", RunUsbCommand<c_Send>},
+      {c_Status, "status                the status items the module reports", RunUsbCommand<c_Status>},
+      {"--sim",
+       "--sim MODULE.json COMMAND ...\n"
+       "                        a module command against the module emulator seeded from MODULE.json\n"
+       "                        (saved back afterwards) in place of a USB module",
+       RunSimulated},
+  };
+}
