@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -187,6 +188,24 @@ public:
 
   // ---- Installer settings values (DeviceSettingsValues.cpp; the change rules in
   // DeviceSettingsRules.cpp)
+  // The text to send for a field (records/DeviceSettingsValues.h); the name form, for
+  // names that come from files, gives the empty text for a name without a field.
+  static QString GetFieldValue(TMemField _Field);
+  static QString GetFieldValue(TMemTable& _MemData, const QString& _FieldName);
+  // Stores a received text (records/DeviceSettingsValues.h). False also when the change
+  // rules could not convert the value into its coded or plain twin. The name form puts
+  // the table into edit state and does nothing else for a name without a field.
+  bool SetFieldValue(TMemField _Field, const QString& _Value);
+  bool SetFieldValue(TMemTable& _MemData, const QString& _FieldName, const QString& _Value);
+  // Sets fields of mdDeviceSettings by name from parallel lists (import and restore),
+  // in order, each checked by its field's validation tag; names without a field and
+  // fields of other types than text and integer are skipped. Stops at the first value
+  // that is rejected, does not convert or fails a coded twin, logs it and returns false;
+  // fields assigned before it keep their values. More than MaxDeviceSettingsPairs pairs
+  // or lists of different lengths are refused before anything changes. The row is left
+  // in edit state for the caller to post.
+  static constexpr int MaxDeviceSettingsPairs = 255;
+  bool UpdateDeviceSettings(const QStringList& _FieldList, const QStringList& _ValueList);
 
   // ---- Users and app IDs (Users.cpp, Appids.cpp; table behaviour in UserTables.cpp)
 
@@ -351,6 +370,14 @@ private:
   TRecordRefusal m_LastRecordRefusal;
 
   // ---- Members of the record subjects, each in its own block.
+  // Installer settings: a change rule failed to convert a plain or coded twin since the
+  // flag was last cleared (SetFieldValue, UpdateDeviceSettings).
+  bool m_TwinConversionFailed = false;
+  // The coded twin's value from the plain field's (_FromPlain) or the other way round.
+  void ConvertTwin(TMemField _Sender, bool _FromPlain);
+  // Settings whose values no log line may show.
+  bool IsSecretSetting(TMemField _Field) const;
+
   // Users and app IDs.
 
   // Schemas.

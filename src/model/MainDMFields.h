@@ -142,7 +142,7 @@
   X(SMTP_USER, Text, 25, "Felhasználói fiók") \
   X(SMTP_MODE, Integer, "SMTP kiszolgáló") \
   X(SMTP_PASSWORD, Text, 25, "Jelszó") \
-  X(SMTP_PASSWORD_ENCRIPTED, Text, 50) \
+  X(SMTP_PASSWORD_ENCRIPTED, Text, 64) /* the longest password is two cipher blocks in hex */ \
   X(GSM_MODE, Text, 5, "Üzemmód") \
   X(SERVER1, Text, 50, "1. Szerver címe") \
   X(SERVER2, Text, 50, "2. Szerver címe") \
