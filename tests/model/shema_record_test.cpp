@@ -252,6 +252,8 @@ TEST_F(ShemaRecords, RecordsForTheModule) {
 }
 
 TEST_F(ShemaRecords, GettingARecordPostsTheRowAndAValueThatWouldEndAGroupRefusesIt) {
+  EXPECT_TRUE(Dm().GetShemaRecord(StateInsert, false).isEmpty());  // no row, no record
+  EXPECT_TRUE(Dm().GetGlobalShemaRecord(StateInsert, false).isEmpty());
   ASSERT_TRUE(Dm().mdShemas.Append());
   Dm().Shemas.NAME.SetAsString("Reggel");
   Dm().Shemas.MON_BEGIN.SetAsDateTime(TimeOfDayToDateTimeValue(QTime(6, 0)));
