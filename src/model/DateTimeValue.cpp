@@ -1,5 +1,6 @@
 #include "model/DateTimeValue.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -71,4 +72,39 @@ bool TextToDateTimeValue(const QString& _Text, double* _Value) {
   if (!IsDateTimeSet(l_Value)) return false;
   if (_Value) *_Value = l_Value;
   return true;
+}
+
+QString DatePartOfPattern(const QString& _Pattern) { return _Pattern.section(QLatin1Char(' '), 0, 0); }
+
+QString FormatDateByPattern(const QDate& _Date, const QString& _Pattern, QChar _Separator) {
+  constexpr int c_ShortYearModulo = 100;
+  constexpr int c_ShortYearLength = 2;
+  QString l_Text;
+  qsizetype i = 0;
+  while (i < _Pattern.size()) {
+    const QChar l_Letter = _Pattern[i].toUpper();
+    qsizetype l_Run = 1;
+    while (i + l_Run < _Pattern.size() && _Pattern[i + l_Run].toUpper() == l_Letter) ++l_Run;
+    int l_Value = -1;
+    if (l_Letter == QLatin1Char('Y'))
+      l_Value = l_Run <= c_ShortYearLength ? _Date.year() % c_ShortYearModulo : _Date.year();
+    else if (l_Letter == QLatin1Char('M'))
+      l_Value = _Date.month();
+    else if (l_Letter == QLatin1Char('D'))
+      l_Value = _Date.day();
+    if (l_Value >= 0) {
+      l_Text += QStringLiteral("%1").arg(l_Value, static_cast<int>(l_Run), 10, QLatin1Char('0'));
+    } else {
+      for (qsizetype j = 0; j < l_Run; ++j) l_Text += _Pattern[i] == QLatin1Char('/') ? _Separator : _Pattern[i + j];
+    }
+    i += l_Run;
+  }
+  return l_Text;
+}
+
+QChar SystemDateSeparator() {
+  const QString l_Format = QLocale::system().dateFormat(QLocale::ShortFormat);
+  for (QChar l_Char : l_Format)
+    if (!l_Char.isLetter() && l_Char != QLatin1Char('\'') && !l_Char.isSpace()) return l_Char;
+  return QLatin1Char('/');
 }

@@ -27,3 +27,13 @@ QString DateTimeValueToText(double _Value);
 // Reads year.month.day with "." separators (a trailing "." allowed), optionally
 // followed by a blank and hours:minutes[:seconds]. Returns false on anything else.
 bool TextToDateTimeValue(const QString& _Text, double* _Value);
+
+// The date part of a date-time pattern such as "YYYY.MM.DD. hh:mm:ss" or "DD/MM/YYYY
+// hh:mm:ss": the text up to the first blank.
+QString DatePartOfPattern(const QString& _Pattern);
+// _Date written by such a date part: runs of Y, M and D (either case) are the year
+// (two letters: its last two digits), month and day, zero-filled to the run's length;
+// "/" is _Separator; anything else is copied.
+QString FormatDateByPattern(const QDate& _Date, const QString& _Pattern, QChar _Separator);
+// The separator of the system's short date format ("/" when it shows none).
+QChar SystemDateSeparator();

@@ -8,6 +8,7 @@
 
 #include "base/CommonTypes.h"
 #include "link/LinkSettings.h"
+#include "model/HolidayStore.h"
 #include "model/MainDMFields.h"
 #include "model/MemTable.h"
 #include "model/records/RecordText.h"
@@ -214,8 +215,49 @@ public:
   // schema (letter case ignored); a list without the trailing comma checks all but its last
   // name, and the empty text is false.
   bool AreValidShemas(const QString& _ShemaNames);
+  // The add (StateInsert; "R" for the fast method) or modify record of the current row,
+  // posted first when it is being edited. Empty when the post or the record is refused
+  // (LastRecordRefusal tells the latter).
+  QString GetShemaRecord(TEditState _EditState, bool _FastMethod);
+  QString GetGlobalShemaRecord(TEditState _EditState, bool _FastMethod);
+  // One schema read from the module; one named exactly like an existing one is ignored.
+  // False for a malformed record (logged, nothing added).
+  bool AppendShema(const QString& _Definition);
+  bool AppendGlobalShema(const QString& _Definition);
+  // One imported schema (names and values of a file line), written to the module; the
+  // first line of an import empties the module's table first (_DeleteFirst). False, with
+  // the row removed again, for a rejected value, a malformed window or a repeated name.
+  bool AppendShema(const QStringList& _FieldList, const QStringList& _ValueList, bool _DeleteFirst);
+  bool AppendGlobalShema(const QStringList& _FieldList, const QStringList& _ValueList, bool _DeleteFirst);
+  // The eight day texts of the current row from its times.
+  void CalcDateTextsOfShemas();
+  void CalcDateTextsOfGlobalShemas();
 
   // ---- Holidays (Holidays.cpp)
+  // The store the holiday calendar shows.
+  THolidayStore& Holidays() { return m_Holidays; }
+  int GetNewHolidayId();
+  // Makes _Date a holiday: takes back its mark for deletion, or adds an entry (in the
+  // module already when _FromDevice, else to be added). False only for an invalid date.
+  bool CreateHoliday(const QDate& _Date, bool _FromDevice);
+  // The same for a record from the module or an imported line; false (logged) when no
+  // date can be read from it.
+  bool CreateHoliday(const QString& _Definition, bool _FromDevice);
+  // True when _Date is no holiday (entries marked for deletion do not count); _Event
+  // gets the index of the last such marked entry on that date, or -1.
+  bool IsFreeDay(const QDate& _Date, int* _Event);
+  // Marks the first entry on _Date for deletion when the module has it, else removes it;
+  // false when there is none.
+  bool DeleteHoliday(const QDate& _Date);
+  // For the entry at ActualEvent: what the holiday transfer sends.
+  THolidayOperation GetHolidayOperation();
+  // The add and delete records of the entry at ActualEvent; empty without one.
+  QString GetHolidayRecord();
+  QString GetHolidayDeleteRecord();
+  // After a successful holiday transfer: added entries are in the module, marked ones gone.
+  void ActualizeHolidays();
+  // Fills mdPrintHolidays with every holiday date in the date part of DATE_FORMAT.
+  void PrepareHolidayReport();
 
   // ---- Event log and system log (EventLog.cpp, SystemLog.cpp; table behaviour in
   // EventLogTables.cpp)
@@ -383,6 +425,7 @@ private:
   // Schemas.
 
   // Holidays.
+  THolidayStore m_Holidays;
 
   // Event log and system log.
 };
