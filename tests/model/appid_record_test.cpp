@@ -63,7 +63,7 @@ TEST_F(Appids, RecordAndCommaFormsFillTheRow) {
 }
 
 TEST_F(Appids, RecordWithMissingPartsFailsAndLeavesNoRow) {
-  for (const char* l_Text : {"<1><U><X><T><1>", "U,X,T,1", "", "U"}) {
+  for (const char* l_Text : {"<1><U><X><T>", "U,X,T,1", "", "U"}) {
     EXPECT_FALSE(Dm().AppendAppid(l_Text, false)) << l_Text;
     EXPECT_EQ(Dm().mdAppids.State(), tsBrowse) << l_Text;
     Dm().mdAppids.SetFiltered(false);

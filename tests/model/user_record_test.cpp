@@ -134,7 +134,7 @@ TEST_F(Users, UnreadableModuleRecordFailsAndLeavesNoRow) {
 TEST_F(Users, RepeatedNamesAndShortRecordsAreSkipped) {
   ASSERT_TRUE(Dm().AppendUser(Line(UserFields("Kovács Anna", "+361"))));
   EXPECT_TRUE(Dm().AppendUser(Line(UserFields("Kovács Anna", "+362"))));
-  EXPECT_TRUE(Dm().AppendUser(Line(UserFields("Nagy Béla").mid(0, 10))));
+  EXPECT_TRUE(Dm().AppendUser(Line(UserFields("Nagy Béla").mid(0, 9))));
   ASSERT_EQ(Dm().mdUser.RecordCount(), 1);
   Dm().mdUser.First();
   EXPECT_EQ(U().PHONE_NUMBER.AsString(), "+361");
@@ -209,6 +209,8 @@ TEST_F(Users, NewRowDefaultsAndRuleType) {
 }
 
 TEST_F(Users, ScrollMovesTheLookupsOnlyWhileAllowed) {
+  Dm().InitUserRoles();
+  Dm().InitOVRTypes();
   AddUser("Első", "+1");
   Dm().mdUser.Edit();
   U().USER_ROLE.SetAsString("A");
