@@ -45,7 +45,8 @@ bool TdmMain::AppendUser(const QString& _Definition) {
     return true;
   }
   // The module's list is read into an empty table: a name already here is a repeat.
-  if (CountRows(mdUser, User.NAME, l_Parts[1], 1) > 0) return true;
+  const QString l_Name = User.NAME.Name();
+  if (mdUser.Lookup(l_Name, {l_Parts[1]}, l_Name).isValid()) return true;
   QString l_Error;
   bool l_Ok = mdUser.Append();
   if (!l_Ok) l_Error = QStringLiteral("No row could be added");

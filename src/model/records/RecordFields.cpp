@@ -36,10 +36,11 @@ QString RecordFieldName(TMemField _Field) {
   return l_Label.isEmpty() ? _Field.Name() : l_Label + QStringLiteral(" (") + _Field.Name() + QLatin1Char(')');
 }
 
+// Digits and flags are never refused, so the field's name alone is enough to name it.
 void AddNumberGroup(TRecordBuilder& _Record, const QString& _Key, TMemField _Field) {
-  _Record.Group(_Key, QString::number(_Field.AsInteger()), RecordFieldName(_Field));
+  _Record.Group(_Key, QString::number(_Field.AsInteger()), _Field.Name());
 }
 
 void AddFlagGroup(TRecordBuilder& _Record, const QString& _Key, TMemField _Field) {
-  _Record.Group(_Key, _Field.AsBoolean() ? QStringLiteral("1") : QStringLiteral("0"), RecordFieldName(_Field));
+  _Record.Group(_Key, _Field.AsBoolean() ? QStringLiteral("1") : QStringLiteral("0"), _Field.Name());
 }
