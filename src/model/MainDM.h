@@ -209,6 +209,47 @@ public:
   bool UpdateDeviceSettings(const QStringList& _FieldList, const QStringList& _ValueList);
 
   // ---- Users and app IDs (Users.cpp, Appids.cpp; table behaviour in UserTables.cpp)
+  // The add (StateInsert; "USR.ADDR:" with _FastMethod) or modify record of the current
+  // user, mdUser posted first; empty when a value may not be sent (LastRecordRefusal).
+  QString GetUserRecord(TEditState _EditState, bool _FastMethod);
+  // One user read from the module. A record of a name already present, or of too few
+  // parts to be a user, is skipped. False when a part does not convert: the row is then
+  // dropped and the failure logged.
+  bool AppendUser(const QString& _Definition);
+  // One user of an imported row (field names of the header, the row's values), written
+  // to the module; with _DeleteFirst the module's app IDs and users are deleted first.
+  // A rejected row is removed from mdUser, logged and, for a repeated phone number, an
+  // unknown schema or a repeated name, reported to the user. Values beyond the fields
+  // (index c_ImportAppidListIndex) carry the user's app-ID list text.
+  bool AppendUser(const QStringList& _FieldList, const QStringList& _ValueList, bool _DeleteFirst);
+  static constexpr int c_ImportAppidListIndex = 17;
+
+  // The add or modify record of the current app ID, mdAppids posted first.
+  QString GetAppidsRecord(TEditState _EditState);
+  // One app ID from a module record or from the comma form "user,app ID,name,ring,push
+  // error"; with _Write also written to the module. False (logged, row dropped) on a
+  // missing part or a failed write.
+  bool AppendAppid(const QString& _Definition, bool _Write);
+  // One app ID of an imported row, written to the module; with _DeleteFirst the module's
+  // app IDs are deleted first.
+  bool AppendAppid(const QStringList& _FieldList, const QStringList& _ValueList, bool _DeleteFirst);
+  // The current user's app IDs as "appid,name,ring,push|..." (empty when none).
+  QString GettAppiddForUser();
+  // While connected, replaces mdAppids by every app ID of the module, so that an export
+  // sees all of them; false when that read failed. Offline mdAppids stays as it is.
+  bool GettAppiddForExport();
+  void ResetAppids();
+
+  // _Name is used by exactly one row (the current one, posted first) of the table read
+  // as _TableName: "USER", "SCHEMAS" or "FSCH"; false for any other table.
+  bool IsUniqueName(const QString& _TableName, const QString& _Name);
+  // The same for a user's phone number.
+  bool IsUniquePhoneNumber(const QString& _PhoneNumber);
+
+  // The users the module of the current capacity level holds (20 or 1000), and the
+  // message that says so.
+  int UserCapacity() const;
+  QString UserCapacityMessage() const;
 
   // ---- Schemas (Shemas.cpp; table behaviour in ShemaTables.cpp)
   // Every name of a list written as names each followed by a comma ("A,B,") is an access
@@ -421,6 +462,18 @@ private:
   bool IsSecretSetting(TMemField _Field) const;
 
   // Users and app IDs.
+  // Set while a loader fills a user row: the values come from the module or a file, so
+  // the rule-type change must not replace who set the rule and when.
+  bool m_LoadingUser = false;
+  // Appends, fills from _Parts, posts and with _Write writes one app ID.
+  bool AppendAppidParts(const QStringList& _Parts, bool _Write);
+  // Posts the current app ID and writes it to the module, visible while it is written.
+  bool PostAndWriteAppid();
+  // Rows of _Table (at most _Limit counted) whose _Field holds exactly _Value.
+  static int CountRows(TMemTable& _Table, TMemField _Field, const QString& _Value, int _Limit);
+  // A rejected import row: logged under _Sender, shown as an error when _Message is
+  // given, and the row removed.
+  bool RejectImportedRow(TMemTable& _Table, const QString& _Sender, const QString& _Reason, const QString& _Message);
 
   // Schemas.
 
