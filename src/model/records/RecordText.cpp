@@ -16,9 +16,12 @@ QStringList SplitRecordOrCommaList(const QString& _Definition) {
 }
 
 QString ModuleDateTimeText(double _Value) {
-  const QDateTime l_Moment = DateTimeValueToQDateTime(_Value);
-  if (!l_Moment.isValid()) return {};
-  return l_Moment.toString(QStringLiteral("yyyy.MM.dd. HH:mm:ss"));
+  // Date and time of day apart: a local QDateTime would consult the time-zone rules for
+  // every value, and the module's text is wall-clock time without a zone anyway.
+  const QDate l_Date = DateTimeValueToDate(_Value);
+  if (!l_Date.isValid()) return {};
+  return l_Date.toString(QStringLiteral("yyyy.MM.dd. ")) +
+         DateTimeValueToTime(_Value).toString(QStringLiteral("HH:mm:ss"));
 }
 
 bool ParseModuleDateTime(const QString& _Text, double* _Value) { return TextToDateTimeValue(_Text, _Value); }
