@@ -121,6 +121,8 @@ TEST_F(EventLog, UnknownTypeJoinsTheEventTypesOnce) {
   m_Model->mdEventType.Last();
   EXPECT_TRUE(l_Long.startsWith(m_Model->EventType.CAPTION.AsString()));
   EXPECT_GT(m_Model->EventType.CAPTION.AsString().size(), m_Model->EventType.CODE.Size());
+  m_Model->InitEventType();
+  EXPECT_EQ(EventTypeCodes(), l_After) << "rebuilt from the event log, each type once";
 }
 
 TEST_F(EventLog, TypeOfALocalisedTextIsNotAddedAgain) {
