@@ -78,7 +78,10 @@ bool TdmMain::SetLocalization(const QString& _Definition) {
   if (!mdLocalization.Locate(Localization.DEVICE_KEY.Name(), l_Text.m_DeviceKey)) return true;
   mdLocalization.Edit();
   Localization.LOCALIZATION.SetAsString(l_Text.m_Text);
-  return mdLocalization.Post();
+  if (mdLocalization.Post()) return true;
+  mdLocalization.Cancel();
+  Log(ltError, QStringLiteral("SetLocalization # Failed"), QStringLiteral("The text could not be stored: ") + _Definition);
+  return false;
 }
 
 QString TdmMain::GetLocalizationRecord() {
@@ -100,7 +103,10 @@ bool TdmMain::ModifyLocalization(const QString& _DeviceKey, const QString& _Loca
             .arg(m_LastRecordRefusal.m_Field, UnsafeCharacterName(m_LastRecordRefusal.m_Character)));
     return false;
   }
-  if (!mdLocalization.Post()) return false;
+  if (!mdLocalization.Post()) {
+    mdLocalization.Cancel();
+    return false;
+  }
   if (RecordTransfer().AppendOrChangeRecord(QStringLiteral("TRANSL"), StateEdit, false, true, false)) return true;
   // The table shows what the module holds.
   if (!mdLocalization.Locate(Localization.DEVICE_KEY.Name(), _DeviceKey)) return false;
