@@ -1,8 +1,22 @@
+#include "base/Logger.h"
 #include "model/MainDM.h"
+#include "model/MemTableValue.h"
+#include "model/SystemLog.h"
 
-// The event log and the system-log stream.
+// The behaviour of the event-log and system-log tables.
 
-void TdmMain::mdEventLogAfterScroll(TMemTable&) {}            // event-type sync: with the event-log records
-void TdmMain::mdSystemLogNewRecord(TMemTable&) {}             // running number: with the system-log stream
-void TdmMain::mdSystemLogAfterPost(TMemTable&) {}             // system-log file: with the system-log stream
-void TdmMain::mdSettingsLOG_SYSTEM_EVENTChange(TMemField) {}  // system-log file: with the system-log stream
+// The event-type list follows the event under the cursor (its type as CODE holds it).
+void TdmMain::mdEventLogAfterScroll(TMemTable&) {
+  if (m_EventLogCanScroll)
+    mdEventType.Locate(EventType.CODE.Name(), CutText(EventLog.TYPE.AsString(), EventType.CODE.Size()));
+}
+
+void TdmMain::mdSystemLogNewRecord(TMemTable&) { SystemLog.ID.SetAsInteger(++m_SystemLogId); }
+
+void TdmMain::mdSystemLogAfterPost(TMemTable&) {
+  if (m_SystemLogLogger && Settings.LOG_SYSTEM_EVENT.AsBoolean())
+    m_SystemLogLogger->LogSimple(
+        SystemLogFileLine(SystemLog.TIME.AsString(), SystemLog.TAG.AsString(), SystemLog.MESSAGE.AsString()));
+}
+
+void TdmMain::mdSettingsLOG_SYSTEM_EVENTChange(TMemField _Sender) { SetSystemLogLogger(_Sender.AsBoolean()); }

@@ -1,6 +1,9 @@
 // The module's customisable texts: the 42 entries of mdLocalization.
+#include "base/Logger.h"
 #include "model/MainDM.h"
+#include "model/RecordTransfer.h"
 #include "model/TextBuffer.h"
+#include "model/records/LocalizationRecord.h"
 
 namespace {
 
@@ -64,3 +67,51 @@ void TdmMain::InitLocalization() {
 }
 
 void TdmMain::mdLocalizationNewRecord(TMemTable&) { Localization.LENGTH.SetAsInteger(125); }
+
+bool TdmMain::SetLocalization(const QString& _Definition) {
+  TLocalizationText l_Text;
+  QString l_Error;
+  if (!ParseLocalizationRecord(_Definition, &l_Text, &l_Error)) {
+    Log(ltError, QStringLiteral("SetLocalization # Failed"), l_Error);
+    return false;
+  }
+  if (!mdLocalization.Locate(Localization.DEVICE_KEY.Name(), l_Text.m_DeviceKey)) return true;
+  mdLocalization.Edit();
+  Localization.LOCALIZATION.SetAsString(l_Text.m_Text);
+  if (mdLocalization.Post()) return true;
+  mdLocalization.Cancel();
+  Log(ltError, QStringLiteral("SetLocalization # Failed"), QStringLiteral("The text could not be stored: ") + _Definition);
+  return false;
+}
+
+QString TdmMain::GetLocalizationRecord() {
+  const TRecordBuilder l_Record = LocalizationModifyRecord(Localization);
+  m_LastRecordRefusal = l_Record.Refusal();
+  return l_Record.Text();
+}
+
+bool TdmMain::ModifyLocalization(const QString& _DeviceKey, const QString& _Localization) {
+  if (!mdLocalization.Locate(Localization.DEVICE_KEY.Name(), _DeviceKey)) return false;
+  const QString l_Previous = Localization.LOCALIZATION.AsString();
+  mdLocalization.Edit();
+  Localization.LOCALIZATION.SetAsString(_Localization);
+  // A text the module may not receive never reaches the table either.
+  if (GetLocalizationRecord().isEmpty()) {
+    mdLocalization.Cancel();
+    Log(ltError, QStringLiteral("ModifyLocalization # Failed"),
+        QStringLiteral("%1 holds %2, which the module cannot take")
+            .arg(m_LastRecordRefusal.m_Field, UnsafeCharacterName(m_LastRecordRefusal.m_Character)));
+    return false;
+  }
+  if (!mdLocalization.Post()) {
+    mdLocalization.Cancel();
+    return false;
+  }
+  if (RecordTransfer().AppendOrChangeRecord(QStringLiteral("TRANSL"), StateEdit, false, true, false)) return true;
+  // The table shows what the module holds.
+  if (!mdLocalization.Locate(Localization.DEVICE_KEY.Name(), _DeviceKey)) return false;
+  mdLocalization.Edit();
+  Localization.LOCALIZATION.SetAsString(l_Previous);
+  mdLocalization.Post();
+  return false;
+}

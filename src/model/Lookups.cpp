@@ -8,6 +8,7 @@
 #include "base/Logger.h"
 #include "model/CommonMethods.h"
 #include "model/MainDM.h"
+#include "model/MemTableValue.h"
 #include "model/TextBuffer.h"
 
 namespace {
@@ -223,9 +224,11 @@ void TdmMain::InitEventType() {
     mdEventLog.DisableControls();
     for (mdEventLog.First(); !mdEventLog.Eof(); mdEventLog.Next()) {
       const QString l_Type = EventLog.TYPE.AsString();
-      if (HasCode(EventType.CODE, l_Type)) continue;
+      // Compared as CODE holds it: a longer type would otherwise be listed once per event.
+      const QString l_Code = CutText(l_Type, EventType.CODE.Size());
+      if (HasCode(EventType.CODE, l_Code)) continue;
       mdEventType.Append();
-      EventType.CODE.SetAsString(l_Type);
+      EventType.CODE.SetAsString(l_Code);
       EventType.CAPTION.SetAsString(l_Type);
       mdEventType.Post();
     }

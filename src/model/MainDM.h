@@ -302,8 +302,29 @@ public:
 
   // ---- Event log and system log (EventLog.cpp, SystemLog.cpp; table behaviour in
   // EventLogTables.cpp)
+  // Adds one event read from the module (table "LOG"); a type not yet in mdEventType
+  // joins it. A record of fewer than three parts is passed over. False, with nothing
+  // added and the reason logged, when the record cannot be read.
+  bool AppendEventLog(const QString& _Definition);
+  // Takes the waiting system-log lines into mdSystemLog, keeping the newest rows. Its
+  // body runs on every second call: the status timer's 500 ms make it once a second.
+  void RefreshSystemLog();
+  // Starts or stops the system-log file (one file a day in the "Logs" folder).
+  void SetSystemLogLogger(bool _Enabled);
+  // The system-log file's writer while it runs, else null.
+  TLogger* SystemLogLogger() const { return m_SystemLogLogger.get(); }
 
   // ---- Localisation records (Localization.cpp)
+  // Stores one text read from the module (table "TRANSL"); a key without an entry is
+  // passed over. False, with the reason logged, when the record cannot be read.
+  bool SetLocalization(const QString& _Definition);
+  // The change record of the current entry; empty when a value may not be sent
+  // (LastRecordRefusal says which).
+  QString GetLocalizationRecord();
+  // Sets the text of the entry _DeviceKey and writes it to the module at once; false when
+  // there is no such entry, the text may not be sent or the module did not take it (the
+  // entry then keeps its text).
+  bool ModifyLocalization(const QString& _DeviceKey, const QString& _Localization);
 
   // ---- Program settings (MainDMSettings.cpp)
   // Sets the program log's switches from the settings file before anything else of the

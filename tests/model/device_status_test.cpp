@@ -174,6 +174,23 @@ TEST_F(DeviceStatus, ConnectedChangeKeepsOnlyTheBookkeeping) {
   EXPECT_TRUE(m_Window.Modes.empty());
 }
 
+TEST_F(DeviceStatus, SetConnectedChangesOnlyADifferentValue) {
+  const int l_Changes = m_Model->ConnectionChangeCount();
+  struct TCase {
+    bool Connected;
+    int Changes;
+  };
+  for (const TCase& l_Case : {TCase{true, 1}, TCase{true, 1}, TCase{false, 2}, TCase{false, 2}, TCase{true, 3}}) {
+    m_Model->SetConnected(l_Case.Connected);
+    EXPECT_EQ(Setting("CONNECTED").AsBoolean(), l_Case.Connected);
+    EXPECT_EQ(m_Model->ConnectionChangeCount(), l_Changes + l_Case.Changes) << l_Case.Connected;
+  }
+  // Without the settings row there is nothing to change.
+  m_Model->mdSettings.Close();
+  m_Model->SetConnected(false);
+  EXPECT_EQ(m_Model->ConnectionChangeCount(), l_Changes + 3);
+}
+
 TEST_F(DeviceStatus, SwitchingToInternetDropsTheConnectionAndShowsTheInternetPicture) {
   AssignSetting("CONNECTED", true);
   AssignSetting("CONNECTION_MODE", cmInternet);
