@@ -10,6 +10,7 @@
 #include "ctl/CtlCommand.h"
 #include "ctl/TerminalProgress.h"
 #include "link/DataTransfer.h"
+#include "link/ModuleText.h"
 #include "link/RelayLine.h"
 #include "link/TCPClient.h"
 #include "link/TCPSlot.h"
@@ -66,6 +67,33 @@ int RequestFailed(const QString& _What, uint32_t _ErrorCode) {
     return ceRefused;
   }
   return PrintError(_What + " failed: no reply from the module");
+}
+
+// Why the arguments of _Command may not go to the module, naming the key, table or command;
+// empty when they may. Checked before connecting, so a refused command sends nothing at
+// all. Keys, values and table names may hold none of "<", ">", CR, LF (each would end its
+// group or the command); a command text and a filter no line break.
+QString UnsafeArgument(const QString& _Command, const QStringList& _Args) {
+  struct TCheck {
+    qsizetype Index;
+    bool LineBreaksOnly;
+    const char* What;
+  };
+  QList<TCheck> l_Checks;
+  if (_Command == "get") l_Checks = {{0, false, "the key"}};
+  if (_Command == "set") l_Checks = {{0, false, "the key"}, {1, false, "the value"}};
+  if (_Command == "count") l_Checks = {{0, false, "the table name"}};
+  if (_Command == "read") l_Checks = {{0, false, "the table name"}, {1, true, "the filter"}};
+  if (_Command == "send") l_Checks = {{0, true, "the command"}};
+  for (const TCheck& l_Check : l_Checks) {
+    const QString l_Text = _Args.value(l_Check.Index);
+    const TUnsafeCharacter l_Found = l_Check.LineBreaksOnly ? FindLineBreak(l_Text) : FindUnsafeCharacter(l_Text);
+    if (l_Found == TUnsafeCharacter::ucNone) continue;
+    const QString l_Name = RequestNameOf(_Args.value(0), _Command == "send" ? QStringLiteral(":<") : QStringLiteral("="));
+    return QStringLiteral("%1 %2: %3 may not contain \"%4\"; nothing was sent to the module")
+        .arg(_Command, l_Name, QString::fromLatin1(l_Check.What), UnsafeCharacterName(l_Found));
+  }
+  return {};
 }
 
 int RunGet(TTCPSlot& _Slot, const QStringList& _Args) {
@@ -182,6 +210,10 @@ int RunRelay(const QStringList& _Args) {
   const QMap<QString, TBody> l_Bodies{{"get", RunGet},   {"set", RunSet},   {"count", RunCount},
                                       {"read", RunRead}, {"send", RunSend}, {"status", RunStatus}};
   if (!l_Bodies.contains(l_Command)) return PrintError("unknown relay command \"" + l_Command + "\"; " + c_RelayUsage);
+  if (const QString l_Unsafe = UnsafeArgument(l_Command, l_Args); !l_Unsafe.isEmpty()) {
+    PrintError(l_Unsafe);
+    return ceRefused;
+  }
   QString l_Password;
   if (!ReadPassword(l_Password)) return PrintError("no password: set VARNOK_PASSWORD or run on a terminal");
 
