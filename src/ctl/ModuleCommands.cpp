@@ -6,6 +6,7 @@
 #include "ctl/CtlCommand.h"
 #include "ctl/ModuleSession.h"
 #include "ctl/TerminalProgress.h"
+#include "link/ModuleText.h"
 #include "transfer/OperationRunner.h"
 #include "transfer/RecordReadOperation.h"
 
@@ -106,6 +107,29 @@ const QMap<QString, TBody>& Bodies() {
 }  // namespace
 
 bool IsModuleCommand(const QString& _Command) { return Bodies().contains(_Command); }
+
+QString UnsafeModuleArgument(const QString& _Command, const QStringList& _Args) {
+  struct TCheck {
+    qsizetype Index;
+    bool LineBreaksOnly;
+    const char* What;
+  };
+  QList<TCheck> l_Checks;
+  if (_Command == "get") l_Checks = {{0, false, "the key"}};
+  if (_Command == "set") l_Checks = {{0, false, "the key"}, {1, false, "the value"}};
+  if (_Command == "count") l_Checks = {{0, false, "the table name"}};
+  if (_Command == "read") l_Checks = {{0, false, "the table name"}, {1, true, "the filter"}};
+  if (_Command == "send") l_Checks = {{0, true, "the command"}};
+  for (const TCheck& l_Check : l_Checks) {
+    const QString l_Text = _Args.value(l_Check.Index);
+    const TUnsafeCharacter l_Found = l_Check.LineBreaksOnly ? FindLineBreak(l_Text) : FindUnsafeCharacter(l_Text);
+    if (l_Found == TUnsafeCharacter::ucNone) continue;
+    const QString l_Name = RequestNameOf(_Args.value(0), _Command == "send" ? QStringLiteral(":<") : QStringLiteral("="));
+    return QStringLiteral("%1 %2: %3 may not contain \"%4\"; nothing was sent to the module")
+        .arg(_Command, l_Name, QString::fromLatin1(l_Check.What), UnsafeCharacterName(l_Found));
+  }
+  return {};
+}
 
 int RunModuleCommand(TModuleSession& _Session, const QString& _Command, const QStringList& _Args) {
   if (!IsModuleCommand(_Command)) return Usage();

@@ -112,6 +112,10 @@ int RunRelay(const QStringList& _Args) {
   if (l_Device.isEmpty() || l_User.isEmpty() || l_Args.isEmpty()) return PrintError(c_RelayUsage);
   const QString l_Command = l_Args.takeFirst();
   if (!IsModuleCommand(l_Command)) return PrintError("unknown relay command \"" + l_Command + "\"; " + c_RelayUsage);
+  if (const QString l_Unsafe = UnsafeModuleArgument(l_Command, l_Args); !l_Unsafe.isEmpty()) {
+    PrintError(l_Unsafe);
+    return ceRefused;
+  }
   QString l_Password;
   if (!ReadPassword(l_Password)) return PrintError("no password: set VARNOK_PASSWORD or run on a terminal");
 

@@ -48,6 +48,10 @@ private:
 };
 
 int RunOverUsb(THIDBackend* _Backend, const QString& _Command, const QStringList& _Args) {
+  if (const QString l_Unsafe = UnsafeModuleArgument(_Command, _Args); !l_Unsafe.isEmpty()) {
+    PrintError(l_Unsafe);
+    return ceRefused;
+  }
   TUsbSession l_Session(_Backend);
   if (!l_Session.Open()) return PrintError("no Varnok module on USB (or no access to it; see the README on USB access)");
   return RunModuleCommand(l_Session, _Command, _Args);

@@ -98,6 +98,8 @@ void CountRecordsFromSlot(TThreadParameters& _Parameters) {
   _Parameters.ErrorCode = 0;
   uint16_t l_Count = 0;
   if (TRequestLink* l_Link = LinkFor(_Parameters)) _Parameters.Success = l_Link->GetRecordCount(_Parameters.Key, false, l_Count);
+  // The count carries no error code of its own; a refused table name still tells why.
+  if (_Parameters.Failure == TRequestFailure::rfUnsafeText) _Parameters.ErrorCode = LinkErrorUnsafeText;
   _Parameters.Value = QString::number(l_Count);
 }
 

@@ -68,11 +68,11 @@ bool TDataTransferSlot::Repeat(bool _Success, bool _IsRecursion) const {
   return !_Success && !_IsRecursion && !RequestCancelled();
 }
 
-bool TDataTransferSlot::ReadValue(const QString& _Key, bool _IsRecursion, uint32_t& _ErrorCode, QString& _Value) {
+bool TDataTransferSlot::DoReadValue(const QString& _Key, bool _IsRecursion, uint32_t& _ErrorCode, QString& _Value) {
   QString l_Reply;
   bool l_Replied = false;
   const bool l_Success = Request("PROP => " + _Key + "?" + c_LineEnd, TimeOutMs, l_Reply, l_Replied, _ErrorCode);
-  if (Repeat(l_Success, _IsRecursion)) return ReadValue(_Key, true, _ErrorCode, _Value);
+  if (Repeat(l_Success, _IsRecursion)) return DoReadValue(_Key, true, _ErrorCode, _Value);
   _Value.clear();
   if (l_Success) {
     const qsizetype l_Equals = l_Reply.indexOf('=');
@@ -81,17 +81,17 @@ bool TDataTransferSlot::ReadValue(const QString& _Key, bool _IsRecursion, uint32
   return l_Success;
 }
 
-bool TDataTransferSlot::WriteValue(const QString& _Key, const QString& _Value, uint32_t& _ErrorCode,
+bool TDataTransferSlot::DoWriteValue(const QString& _Key, const QString& _Value, uint32_t& _ErrorCode,
                                    bool _IsRecursion) {
   QString l_Reply;
   bool l_Replied = false;
   const bool l_Success =
       Request("PROP => " + _Key + "=" + _Value + c_LineEnd, TimeOutMs, l_Reply, l_Replied, _ErrorCode);
-  if (Repeat(l_Success, _IsRecursion)) return WriteValue(_Key, _Value, _ErrorCode, true);
+  if (Repeat(l_Success, _IsRecursion)) return DoWriteValue(_Key, _Value, _ErrorCode, true);
   return l_Success;
 }
 
-bool TDataTransferSlot::WriteRecord(const QString& _Record, const QString& _Table, const QString& _Field,
+bool TDataTransferSlot::DoWriteRecord(const QString& _Record, const QString& _Table, const QString& _Field,
                                     bool _IsRecursion, bool _HasTimeOut, uint32_t& _ErrorCode) {
   _ErrorCode = 0;
   QString l_Reply;
@@ -100,11 +100,11 @@ bool TDataTransferSlot::WriteRecord(const QString& _Record, const QString& _Tabl
                                  l_Replied, _ErrorCode);
   Log(ltDebug, "WriteRecord #" + m_SlotText, "Res=" + CapitalBoolText(l_Success));
   // The repetition always waits the short time-out.
-  if (Repeat(l_Success, _IsRecursion)) return WriteRecord(_Record, _Table, _Field, true, true, _ErrorCode);
+  if (Repeat(l_Success, _IsRecursion)) return DoWriteRecord(_Record, _Table, _Field, true, true, _ErrorCode);
   return l_Success;
 }
 
-bool TDataTransferSlot::GetRecordCount(const QString& _Table, bool _IsRecursion, uint16_t& _RecordCount) {
+bool TDataTransferSlot::DoGetRecordCount(const QString& _Table, bool _IsRecursion, uint16_t& _RecordCount) {
   _RecordCount = 0;
   QString l_Reply;
   bool l_Replied = false;
@@ -113,7 +113,7 @@ bool TDataTransferSlot::GetRecordCount(const QString& _Table, bool _IsRecursion,
       Request("TAB => " + _Table + "<00>STAT<==>valid=V" + c_LineEnd, TimeOutMs, l_Reply, l_Replied, l_ErrorCode);
   if (!l_Result) {
     // An error reply is final; only a missing reply is asked again.
-    if (!l_Replied && Repeat(l_Result, _IsRecursion)) l_Result = GetRecordCount(_Table, true, _RecordCount);
+    if (!l_Replied && Repeat(l_Result, _IsRecursion)) l_Result = DoGetRecordCount(_Table, true, _RecordCount);
   } else {
     const qsizetype l_Equals = l_Reply.indexOf('=');
     const QString l_Number = (l_Equals < 0 ? QString() : l_Reply.mid(l_Equals + 1)).trimmed();
@@ -127,7 +127,7 @@ bool TDataTransferSlot::GetRecordCount(const QString& _Table, bool _IsRecursion,
           "Data=" + RedactSecrets(l_Reply) + " Ecxeption=" + l_Reason);
       ClearBuffer();
       NoteRequestFailure(TRequestFailure::rfBadReply);
-      l_Result = Repeat(false, _IsRecursion) && GetRecordCount(_Table, true, _RecordCount);
+      l_Result = Repeat(false, _IsRecursion) && DoGetRecordCount(_Table, true, _RecordCount);
     }
   }
   Log(ltDebug, "GetRecordCount #" + m_SlotText,
@@ -136,7 +136,7 @@ bool TDataTransferSlot::GetRecordCount(const QString& _Table, bool _IsRecursion,
   return l_Result;
 }
 
-bool TDataTransferSlot::ReadValues(const QString& _Key, bool _IsRecursion, uint32_t& _ErrorCode,
+bool TDataTransferSlot::DoReadRecordWindow(const QString& _Key, bool _IsRecursion, uint32_t& _ErrorCode,
                                    QStringList& _Values) {
   Log(ltDebug, "ReadValues #" + m_SlotText, "Key=" + RedactSecrets(_Key));
   QString l_Reply;
@@ -150,7 +150,7 @@ bool TDataTransferSlot::ReadValues(const QString& _Key, bool _IsRecursion, uint3
     const QStringList l_Pieces = l_Reply.split('\r');
     for (qsizetype i = 0; i < l_Pieces.size(); ++i) _Values.append(i == 0 ? l_Pieces[i] : l_Pieces[i].mid(1));
   }
-  if (Repeat(l_Success, _IsRecursion)) return ReadValues(_Key, true, _ErrorCode, _Values);
+  if (Repeat(l_Success, _IsRecursion)) return DoReadRecordWindow(_Key, true, _ErrorCode, _Values);
   ClearBuffer();
   return l_Success;
 }

@@ -17,16 +17,19 @@ public:
   ~TDataTransferSlot() override;
 
   bool IsAvailable() const override { return CheckIsOpened(); }
-  bool ReadValue(const QString& _Key, bool _IsRecursion, uint32_t& _ErrorCode, QString& _Value) override;
-  bool WriteValue(const QString& _Key, const QString& _Value, uint32_t& _ErrorCode, bool _IsRecursion) override;
-  bool WriteRecord(const QString& _Record, const QString& _Table, const QString& _Field, bool _IsRecursion,
-                   bool _HasTimeOut, uint32_t& _ErrorCode) override;
-  bool GetRecordCount(const QString& _Table, bool _IsRecursion, uint16_t& _RecordCount) override;
-  bool ReadValues(const QString& _Key, bool _IsRecursion, uint32_t& _ErrorCode, QStringList& _Values);
-  bool ReadRecordWindow(const QString& _Key, bool _IsRecursion, uint32_t& _ErrorCode, QStringList& _Values) override {
-    return ReadValues(_Key, _IsRecursion, _ErrorCode, _Values);
+  // A record window under its USB name; checked like every request.
+  bool ReadValues(const QString& _Key, bool _IsRecursion, uint32_t& _ErrorCode, QStringList& _Values) {
+    return ReadRecordWindow(_Key, _IsRecursion, _ErrorCode, _Values);
   }
   void GetDeviceStatus() override;
+
+protected:
+  bool DoReadValue(const QString& _Key, bool _IsRecursion, uint32_t& _ErrorCode, QString& _Value) override;
+  bool DoWriteValue(const QString& _Key, const QString& _Value, uint32_t& _ErrorCode, bool _IsRecursion) override;
+  bool DoWriteRecord(const QString& _Record, const QString& _Table, const QString& _Field, bool _IsRecursion,
+                     bool _HasTimeOut, uint32_t& _ErrorCode) override;
+  bool DoGetRecordCount(const QString& _Table, bool _IsRecursion, uint16_t& _RecordCount) override;
+  bool DoReadRecordWindow(const QString& _Key, bool _IsRecursion, uint32_t& _ErrorCode, QStringList& _Values) override;
 
 private:
   // Clears pending messages, sends _Text and waits for one reply until the time-out.

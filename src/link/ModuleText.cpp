@@ -36,3 +36,13 @@ QString UnsafeCharacterName(TUnsafeCharacter _Character) {
   }
   return {};
 }
+
+QString RequestNameOf(const QString& _Text, const QString& _Stops) {
+  qsizetype l_End = 0;
+  while (l_End < _Text.size() && l_End < RequestNameLength) {
+    const QChar l_Character = _Text[l_End];
+    if (_Stops.contains(l_Character) || l_Character == u'\r' || l_Character == u'\n') break;
+    ++l_End;
+  }
+  return _Text.left(l_End);
+}

@@ -20,6 +20,12 @@ TUnsafeCharacter FindLineBreak(const QString& _Command);
 // "<", ">", "CR" or "LF"; empty for ucNone.
 QString UnsafeCharacterName(TUnsafeCharacter _Character);
 
+// The part of a request text that names it in a log line or a message: the text up to
+// the first character of _Stops or the first line break, at most RequestNameLength
+// characters. For a key _Stops is "=", for a record ":<", so no value follows.
+inline constexpr qsizetype RequestNameLength = 64;
+QString RequestNameOf(const QString& _Text, const QString& _Stops);
+
 // The link refuses a command that holds a line break, or a key or value that holds any of
 // the four, with this error code; nothing is sent.
 inline constexpr uint32_t LinkErrorUnsafeText = 112;

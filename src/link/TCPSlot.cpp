@@ -126,6 +126,8 @@ bool TTCPSlot::ShouldRepeat(const TExchange& _Exchange, bool _IsRecursion, const
 bool TTCPSlot::Read(const QString& _Query, bool _IsRecursion, uint32_t& _ErrorCode, QString& _Value,
                     const std::atomic<bool>* _Cancel) {
   _Value.clear();
+  if (!AdmitRequest(QStringLiteral("Read"), RequestNameOf(_Query, QStringLiteral("=")), FindLineBreak(_Query), _ErrorCode))
+    return false;
   const TExchange l_Exchange = Exchange(_Query + QStringLiteral("\r\n"), _Cancel);
   const bool l_Result = l_Exchange.Replied && !l_Exchange.Reply.contains(QLatin1String("ERROR"));
   if (l_Result)
@@ -139,7 +141,7 @@ bool TTCPSlot::Read(const QString& _Query, bool _IsRecursion, uint32_t& _ErrorCo
   return ShouldRepeat(l_Exchange, _IsRecursion, _Cancel) && Read(_Query, true, _ErrorCode, _Value, _Cancel);
 }
 
-bool TTCPSlot::ReadValue(const QString& _Key, bool _IsRecursion, uint32_t& _ErrorCode, QString& _Value) {
+bool TTCPSlot::DoReadValue(const QString& _Key, bool _IsRecursion, uint32_t& _ErrorCode, QString& _Value) {
   _Value.clear();
   const TExchange l_Exchange = Exchange(QStringLiteral("CMPROP => %1?\r\n").arg(_Key));
   const bool l_Result = l_Exchange.Replied && !l_Exchange.Reply.contains(QLatin1String("ERROR"));
@@ -149,20 +151,20 @@ bool TTCPSlot::ReadValue(const QString& _Key, bool _IsRecursion, uint32_t& _Erro
     ExtractRelayErrorCode(l_Exchange.Reply, _ErrorCode);
   LogRequest(QStringLiteral("TCPSlot # ReadValue"), l_Result, _IsRecursion, _Key + '=' + (l_Result ? _Value : l_Exchange.Reply));
   if (l_Result) return true;
-  return ShouldRepeat(l_Exchange, _IsRecursion) && ReadValue(_Key, true, _ErrorCode, _Value);
+  return ShouldRepeat(l_Exchange, _IsRecursion) && DoReadValue(_Key, true, _ErrorCode, _Value);
 }
 
-bool TTCPSlot::WriteValue(const QString& _Key, const QString& _Value, uint32_t& _ErrorCode, bool _IsRecursion) {
+bool TTCPSlot::DoWriteValue(const QString& _Key, const QString& _Value, uint32_t& _ErrorCode, bool _IsRecursion) {
   _ErrorCode = 0;
   const TExchange l_Exchange = Exchange(QStringLiteral("CMPROP => %1=%2\r\n").arg(_Key, _Value));
   const bool l_Result = l_Exchange.Replied && !l_Exchange.Reply.contains(QLatin1String("ERROR"));
   if (!l_Result) ExtractRelayErrorCode(l_Exchange.Reply, _ErrorCode);
   LogRequest(QStringLiteral("TCPSlot # WriteValue"), l_Result, _IsRecursion, _Key + '=' + _Value);
   if (l_Result) return true;
-  return ShouldRepeat(l_Exchange, _IsRecursion) && WriteValue(_Key, _Value, _ErrorCode, true);
+  return ShouldRepeat(l_Exchange, _IsRecursion) && DoWriteValue(_Key, _Value, _ErrorCode, true);
 }
 
-bool TTCPSlot::WriteRecord(const QString& _Record, const QString& _Table, const QString& _Field, bool _IsRecursion,
+bool TTCPSlot::DoWriteRecord(const QString& _Record, const QString& _Table, const QString& _Field, bool _IsRecursion,
                            bool _HasTimeOut, uint32_t& _ErrorCode) {
   _ErrorCode = 0;
   const TExchange l_Exchange = Exchange(QStringLiteral("CMVN => %1\r\n").arg(_Record));
@@ -173,10 +175,10 @@ bool TTCPSlot::WriteRecord(const QString& _Record, const QString& _Table, const 
   if (!l_Result) ExtractRelayErrorCode(l_Exchange.Reply, _ErrorCode);
   LogRequest(QStringLiteral("TCPSlot # WriteRecord"), l_Result, _IsRecursion, _Record + QStringLiteral(" Reply=") + l_Exchange.Reply);
   if (l_Result) return true;
-  return ShouldRepeat(l_Exchange, _IsRecursion) && WriteRecord(_Record, _Table, _Field, true, true, _ErrorCode);
+  return ShouldRepeat(l_Exchange, _IsRecursion) && DoWriteRecord(_Record, _Table, _Field, true, true, _ErrorCode);
 }
 
-bool TTCPSlot::GetRecordCount(const QString& _Table, bool _IsRecursion, uint16_t& _RecordCount) {
+bool TTCPSlot::DoGetRecordCount(const QString& _Table, bool _IsRecursion, uint16_t& _RecordCount) {
   _RecordCount = 0;
   const TExchange l_Exchange = Exchange(QStringLiteral("CMTAB => %1<00>STAT<==>valid=V\r\n").arg(_Table));
   const bool l_Result = l_Exchange.Replied && !l_Exchange.Reply.contains(QLatin1String("ERROR"));
@@ -192,10 +194,10 @@ bool TTCPSlot::GetRecordCount(const QString& _Table, bool _IsRecursion, uint16_t
   LogRequest(QStringLiteral("TTCPSlot # GetR.Count "), l_Result, _IsRecursion,
              QStringLiteral("%1 RecordCount=%2").arg(l_Exchange.Reply).arg(_RecordCount));
   if (l_Result) return true;
-  return ShouldRepeat(l_Exchange, _IsRecursion) && GetRecordCount(_Table, true, _RecordCount);
+  return ShouldRepeat(l_Exchange, _IsRecursion) && DoGetRecordCount(_Table, true, _RecordCount);
 }
 
-bool TTCPSlot::ReadRecords(const QString& _Key, bool _IsRecursion, uint32_t& _ErrorCode, QStringList& _Values) {
+bool TTCPSlot::DoReadRecordWindow(const QString& _Key, bool _IsRecursion, uint32_t& _ErrorCode, QStringList& _Values) {
   _ErrorCode = 0;
   _Values.clear();
   const TExchange l_Exchange = Exchange(QStringLiteral("CM") + _Key + QStringLiteral("\r\n"));
@@ -207,7 +209,7 @@ bool TTCPSlot::ReadRecords(const QString& _Key, bool _IsRecursion, uint32_t& _Er
   LogRequest(QStringLiteral("TCPSlot # ReadValues"), l_Result, _IsRecursion,
              QStringLiteral("%1 Lines=%2").arg(_Key).arg(_Values.size()));
   if (l_Result) return true;
-  return ShouldRepeat(l_Exchange, _IsRecursion) && ReadRecords(_Key, true, _ErrorCode, _Values);
+  return ShouldRepeat(l_Exchange, _IsRecursion) && DoReadRecordWindow(_Key, true, _ErrorCode, _Values);
 }
 
 bool TTCPSlot::BuildReadRecordsResult(const QString& _Reply, QStringList& _Values) {

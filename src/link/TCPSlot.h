@@ -41,22 +41,26 @@ public:
   void GetDeviceStatus() override;
 
   // A line with its own channel tag (server queries such as "SRURL=?"); _Value gets the
-  // text after the first "=". _Cancel ends the wait early.
+  // text after the first "=". _Cancel ends the wait early. A query holding a line break
+  // is refused like a record text.
   bool Read(const QString& _Query, bool _IsRecursion, uint32_t& _ErrorCode, QString& _Value,
             const std::atomic<bool>* _Cancel = nullptr);
-  bool ReadValue(const QString& _Key, bool _IsRecursion, uint32_t& _ErrorCode, QString& _Value) override;
-  bool WriteValue(const QString& _Key, const QString& _Value, uint32_t& _ErrorCode, bool _IsRecursion) override;
-  bool WriteRecord(const QString& _Record, const QString& _Table, const QString& _Field, bool _IsRecursion,
-                   bool _HasTimeOut, uint32_t& _ErrorCode) override;
-  bool GetRecordCount(const QString& _Table, bool _IsRecursion, uint16_t& _RecordCount) override;
-  bool ReadRecords(const QString& _Key, bool _IsRecursion, uint32_t& _ErrorCode, QStringList& _Values);
-  bool ReadRecordWindow(const QString& _Key, bool _IsRecursion, uint32_t& _ErrorCode, QStringList& _Values) override {
-    return ReadRecords(_Key, _IsRecursion, _ErrorCode, _Values);
+  // A record window under its relay name; checked like every request.
+  bool ReadRecords(const QString& _Key, bool _IsRecursion, uint32_t& _ErrorCode, QStringList& _Values) {
+    return ReadRecordWindow(_Key, _IsRecursion, _ErrorCode, _Values);
   }
 
   // The record lines of a window reply: without the "CM" tag, cut at CR (CR LF counts as
   // one), lines of two characters or fewer dropped; an empty reply gives one empty line.
   static bool BuildReadRecordsResult(const QString& _Reply, QStringList& _Values);
+
+protected:
+  bool DoReadValue(const QString& _Key, bool _IsRecursion, uint32_t& _ErrorCode, QString& _Value) override;
+  bool DoWriteValue(const QString& _Key, const QString& _Value, uint32_t& _ErrorCode, bool _IsRecursion) override;
+  bool DoWriteRecord(const QString& _Record, const QString& _Table, const QString& _Field, bool _IsRecursion,
+                     bool _HasTimeOut, uint32_t& _ErrorCode) override;
+  bool DoGetRecordCount(const QString& _Table, bool _IsRecursion, uint16_t& _RecordCount) override;
+  bool DoReadRecordWindow(const QString& _Key, bool _IsRecursion, uint32_t& _ErrorCode, QStringList& _Values) override;
 
 private:
   // One attempt of a request.

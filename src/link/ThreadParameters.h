@@ -21,6 +21,7 @@ enum class TRequestFailure {
   rfModuleError,  // the module refused it; ErrorCode holds its number
   rfBadReply,     // an answer came that makes no sense
   rfTextTooLong,  // refused before sending: the text does not fit a message
+  rfUnsafeText,   // refused before sending: a key or value would end its group or the command
   rfCancelled,    // the caller gave up
 };
 

@@ -2,11 +2,14 @@
 
 #include <iterator>
 
+#include "link/ModuleText.h"
+
 namespace {
 
 struct TBuiltInText {
   const char* Name;
   const char* Text;
+  int Tag = 0;  // the error code the entry explains (GetErrorMessage)
 };
 
 // Hungarian default texts. Keep resources/Localization/1038.lng in step: translators
@@ -374,6 +377,8 @@ constexpr TBuiltInText c_BuiltInTexts[] = {
     {"pnlTooLongEmailAddress", "Az e-mailcím maximum 64 karakter hosszú lehet!"},
     {"pnlTuesday", "Kedd"},
     {"pnlTXTFiles", "Szöveges fájlok"},
+    {"pnlUnsafeText", "A kérés nem lett elküldve a modulnak: egy kulcs vagy érték „<”, „>” vagy sortörés karaktert tartalmaz!", LinkErrorUnsafeText},
+    {"pnlUnsafeValue", "A(z) „%s” mező értéke nem tartalmazhat „%s” karaktert; semmi sem lett elküldve a modulnak."},
     {"pnlUSedShema", "A belépési séma használatban van, ezért nem törölhető!"},
     {"pnlUser", "Felhasználó"},
     {"pnlUserAdmin", "Adminisztrátor"},
@@ -403,7 +408,7 @@ TfrmTextBuffer::TfrmTextBuffer() {
   for (const TBuiltInText& l_Text : c_BuiltInTexts) {
     const QString l_Default = QString::fromUtf8(l_Text.Text);
     m_Index.insert(QString::fromLatin1(l_Text.Name), m_Entries.size());
-    m_Entries.push_back({QString::fromLatin1(l_Text.Name), l_Default, l_Default, 0});
+    m_Entries.push_back({QString::fromLatin1(l_Text.Name), l_Default, l_Default, l_Text.Tag});
   }
 }
 
@@ -486,4 +491,19 @@ void TfrmTextBuffer::RestoreDefaults() {
 TfrmTextBuffer& TextBuffer() {
   static TfrmTextBuffer g_TextBuffer;
   return g_TextBuffer;
+}
+
+QString FillPlaceholders(const QString& _Text, const QStringList& _Values) {
+  static const QString c_Placeholder = QStringLiteral("%s");
+  QString l_Result;
+  qsizetype l_From = 0;
+  for (const QString& l_Value : _Values) {
+    const qsizetype l_At = _Text.indexOf(c_Placeholder, l_From);
+    if (l_At < 0) break;
+    l_Result += QStringView(_Text).mid(l_From, l_At - l_From);
+    l_Result += l_Value;
+    l_From = l_At + c_Placeholder.size();
+  }
+  l_Result += QStringView(_Text).mid(l_From);
+  return l_Result;
 }

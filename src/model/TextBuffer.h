@@ -52,5 +52,9 @@ private:
   QHash<QString, size_t> m_Index;
 };
 
+// _Text with its "%s" placeholders replaced by _Values in order, in one pass: a value that
+// itself holds "%s" stays as it is. Placeholders without a value stay too.
+QString FillPlaceholders(const QString& _Text, const QStringList& _Values);
+
 // The program-wide message-text table, created on first use.
 TfrmTextBuffer& TextBuffer();

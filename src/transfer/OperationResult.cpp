@@ -33,6 +33,8 @@ TOperationResult TOperationResult::FromRequest(const TThreadParameters& _Request
       return Refused(_Request.ErrorCode);
     case TRequestFailure::rfTextTooLong:
       return BadInput(QStringLiteral("the text is too long for the module"));
+    case TRequestFailure::rfUnsafeText:
+      return BadInput(QStringLiteral("a key or value holds \"<\", \">\", CR or LF; nothing was sent"));
     case TRequestFailure::rfBadReply:
       return BadInput(QStringLiteral("the module's reply could not be read"));
     case TRequestFailure::rfNoLink:

@@ -68,6 +68,16 @@ TEST_F(TCtlUsbTest, RefusalsAndBadUsageAreTold) {
     EXPECT_EQ(l_Run.ExitCode, l_Case.Exit);
     EXPECT_FALSE(l_Run.Err.isEmpty());
   }
+  // A value that would end the command and smuggle a second one is refused; the module
+  // keeps its users and its setting.
+  const int l_Users = Module()->UserCount();
+  const QString l_Subject = Module()->Setting("GATE:EREP.SU");
+  TProgramRun l_Refused = Run({"set", "GATE:EREP.SU", "Kapu\r\nVN => USR.RESET"});
+  EXPECT_EQ(l_Refused.ExitCode, 1);
+  EXPECT_TRUE(l_Refused.Err.contains("GATE:EREP.SU")) << l_Refused.Err.toStdString();
+  EXPECT_EQ(Module()->UserCount(), l_Users);
+  EXPECT_EQ(Module()->Setting("GATE:EREP.SU"), l_Subject);
+
   const TProgramRun l_Run = RunProgram(QStringLiteral(VARNOKCTL_PATH), {"--sim", m_Dir.File("missing.json"), "get", "GATE:UID"});
   EXPECT_EQ(l_Run.ExitCode, 2);
   EXPECT_TRUE(l_Run.Err.contains("cannot load")) << l_Run.Err.toStdString();

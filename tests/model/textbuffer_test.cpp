@@ -64,7 +64,7 @@ QStringList ExpectedNames() {
     "pnlSmtpDefault", "pnlSmtpGmail", "pnlSubProcess", "pnlSunday", "pnlSuperAdmin",
     "pnlSystemLogToFileSucces", "pnlTestEmailNotSent", "pnlTestEmailSent", "pnlTestSMS",
     "pnlTestSMSCapt", "pnlThursday", "pnlTimeSyncFailed", "pnlTimeSyncSucces",
-    "pnlTooLongEmailAddress", "pnlTuesday", "pnlTXTFiles", "pnlUSedShema", "pnlUser",
+    "pnlTooLongEmailAddress", "pnlTuesday", "pnlTXTFiles", "pnlUnsafeText", "pnlUnsafeValue", "pnlUSedShema", "pnlUser",
     "pnlUserAdmin", "pnlUserLimitAccess", "pnlUserNameRequired", "pnlUsersTableNotEmpty",
     "pnlUsersTableNotEmptyImport", "pnlWarning", "pnlWednesday", "pnlWoingMessage", "pnlWrite",
     "pnlWriteDeviceParameters", "pnlWrongEmailAddress", "pnlWrongName", "pnlWrongPassword",
@@ -80,22 +80,49 @@ QStringList ExpectedNames() {
 TEST(TextBuffer, HoldsExactlyTheListedEntries) {
   TfrmTextBuffer l_Buffer;
   const QStringList l_Expected = ExpectedNames();
-  ASSERT_EQ(l_Expected.size(), 382);
-  EXPECT_EQ(l_Buffer.Count(), 382);
+  ASSERT_EQ(l_Expected.size(), 384);
+  EXPECT_EQ(l_Buffer.Count(), 384);
   for (const QString& l_Name : l_Expected)
     EXPECT_TRUE(l_Buffer.Contains(l_Name)) << l_Name.toStdString();
   QStringList l_Sorted = l_Buffer.Names();
   l_Sorted.removeDuplicates();
-  EXPECT_EQ(l_Sorted.size(), 382);
+  EXPECT_EQ(l_Sorted.size(), 384);
 }
 
-TEST(TextBuffer, EveryEntryHasATextAndTagZero) {
+// Only the refusal of a request holding "<", ">", CR or LF explains an error code.
+TEST(TextBuffer, EveryEntryHasATextAndOnlyTheUnsafeTextEntryATag) {
   TfrmTextBuffer l_Buffer;
   for (const QString& l_Name : l_Buffer.Names()) {
     EXPECT_FALSE(l_Buffer.Text(l_Name).trimmed().isEmpty()) << l_Name.toStdString();
     EXPECT_NE(l_Buffer.Text(l_Name), l_Name) << l_Name.toStdString();
-    EXPECT_EQ(l_Buffer.Tag(l_Name), 0) << l_Name.toStdString();
+    EXPECT_EQ(l_Buffer.Tag(l_Name), l_Name == QStringLiteral("pnlUnsafeText") ? 112 : 0) << l_Name.toStdString();
   }
+}
+
+TEST(TextBuffer, ARefusedRequestHasItsMessage) {
+  TfrmTextBuffer l_Buffer;
+  EXPECT_EQ(l_Buffer.GetErrorMessage(112, QStringLiteral("x")),
+            QString::fromUtf8("A kérés nem lett elküldve a modulnak: egy kulcs vagy érték „<”, „>” vagy sortörés "
+                              "karaktert tartalmaz!"));
+}
+
+TEST(TextBuffer, FillPlaceholdersReplacesInOrderInOnePass) {
+  const struct {
+    const char* Text;
+    QStringList Values;
+    const char* Expected;
+  } l_Cases[] = {
+      {"a %s b %s c", {"1", "2"}, "a 1 b 2 c"},
+      {"%s%s", {"x", "y"}, "xy"},
+      // A value holding the placeholder is not filled again.
+      {"%s and %s", {"%s", "z"}, "%s and z"},
+      {"one %s, two %s", {"1"}, "one 1, two %s"},
+      {"none", {"1"}, "none"},
+      {"", {}, ""},
+  };
+  for (const auto& l_Case : l_Cases)
+    EXPECT_EQ(FillPlaceholders(QString::fromUtf8(l_Case.Text), l_Case.Values), QString::fromUtf8(l_Case.Expected))
+        << l_Case.Text;
 }
 
 TEST(TextBuffer, QuotedTextsAreVerbatim) {
@@ -111,6 +138,7 @@ TEST(TextBuffer, QuotedTextsAreVerbatim) {
       {"pnlAddUser", "A felhasználó adatainak  írása folyamatban van, kérem várjon!"},
       {"pnlReportType1", "Adminisztráció (azonnnali küldés)"},
       {"pnlInvalidOVRT", "5-ös vezérlési mód esetén az \"Engedélyezés bárkinek\" globális szabály nem alkalmazható!"},
+      {"pnlUnsafeValue", "A(z) „%s” mező értéke nem tartalmazhat „%s” karaktert; semmi sem lett elküldve a modulnak."},
       {"pnlIniFileWriteError", "A programozó szoftver nem tudja menteni a beállításokat. Nem tudja módosítani a %s fájlt. "
                                "Kérem ellenőrízze, hogy adminisztrátorként futtatja-e a programot!"},
       {"pnlLocalization7", "Felhasználó "},
@@ -183,7 +211,7 @@ TEST(TextBuffer, TranslationReplacesByNameAndRestoreBringsBackTheDefaults) {
   EXPECT_FALSE(l_Buffer.Contains(QStringLiteral("pnlNotAnEntry")));
   EXPECT_EQ(l_Buffer.DefaultText(QStringLiteral("pnlErrorOnRead")),
             QStringLiteral("Az adatok olvasása a modulból sikertelen!"));
-  EXPECT_EQ(l_Buffer.Count(), 382);
+  EXPECT_EQ(l_Buffer.Count(), 384);
 
   l_Buffer.RestoreDefaults();
   EXPECT_EQ(l_Buffer.Text(QStringLiteral("pnlErrorOnRead")), QStringLiteral("Az adatok olvasása a modulból sikertelen!"));
@@ -193,5 +221,5 @@ TEST(TextBuffer, TranslationReplacesByNameAndRestoreBringsBackTheDefaults) {
 TEST(TextBuffer, ProgramWideInstanceIsShared) {
   TfrmTextBuffer& l_First = TextBuffer();
   EXPECT_EQ(&l_First, &TextBuffer());
-  EXPECT_EQ(l_First.Count(), 382);
+  EXPECT_EQ(l_First.Count(), 384);
 }

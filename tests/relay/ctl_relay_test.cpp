@@ -83,6 +83,40 @@ TEST_F(TCtlRelayTest, ExitStatusTellsRefusalFromBadUsage) {
   }
 }
 
+// A key, value, table name, filter or command that would end its group or the command on
+// the module is refused before anything goes out: a value "Kapu" CR LF "VN => USR.RESET"
+// would otherwise erase every user.
+TEST_F(TCtlRelayTest, UnsafeInputIsRefusedAndNothingReachesTheModule) {
+  const QString l_Before = m_Module->Setting("GATE:EREP.SU");
+  const uint64_t l_Seen = m_Module->RequestCount();
+  const struct {
+    QStringList Command;
+    const char* Named;
+  } l_Cases[] = {
+      {{"set", "GATE:EREP.SU", "Kapu\r\nVN => USR.RESET"}, "set GATE:EREP.SU: the value may not contain \"CR\""},
+      {{"set", "GATE:EREP.SU", "Kapu\nVN => USR.RESET"}, "set GATE:EREP.SU: the value may not contain \"LF\""},
+      {{"set", "GATE:EREP.SU", "Kapu><name=X"}, "set GATE:EREP.SU: the value may not contain \">\""},
+      {{"set", "GATE:EREP<.SU", "Kapu"}, "set GATE:EREP<.SU: the key may not contain \"<\""},
+      {{"get", "GATE:UID\r\nVN => USR.RESET"}, "get GATE:UID: the key may not contain \"CR\""},
+      {{"send", "UNLCK\nUSR.RESET"}, "send UNLCK: the command may not contain \"LF\""},
+      {{"read", "USER", "${name}&c$'a\r\nVN => USR.RESET'"}, "read USER: the filter may not contain \"CR\""},
+      {{"read", "USER>", ""}, "read USER>: the table name may not contain \">\""},
+  };
+  for (const auto& l_Case : l_Cases) {
+    SCOPED_TRACE(l_Case.Command.join(' ').toStdString());
+    const TProgramRun l_Run = Run(l_Case.Command);
+    EXPECT_FALSE(l_Run.Crashed);
+    EXPECT_EQ(l_Run.ExitCode, 1);
+    EXPECT_TRUE(l_Run.Err.contains(QString::fromUtf8(l_Case.Named))) << l_Run.Err.toStdString();
+    EXPECT_TRUE(l_Run.Err.contains("nothing was sent to the module")) << l_Run.Err.toStdString();
+    EXPECT_TRUE(l_Run.Out.isEmpty());
+  }
+  EXPECT_EQ(m_Module->RequestCount(), l_Seen);
+  EXPECT_EQ(m_Server.AcceptedConnections(), 0);
+  EXPECT_EQ(m_Module->UserCount(), 10);
+  EXPECT_EQ(m_Module->Setting("GATE:EREP.SU"), l_Before);
+}
+
 TEST_F(TCtlRelayTest, NoRelayMeansExitTwo) {
   m_Server.Stop();
   QProcess l_Process;

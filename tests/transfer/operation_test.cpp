@@ -136,3 +136,16 @@ TEST_F(TOperationTest, ASecondOperationWhileOneRunsIsRefused) {
   EXPECT_EQ(l_SecondResult.Status, TOperationStatus::osBadInput);
   EXPECT_TRUE(l_Second.Values.isEmpty());
 }
+
+// A key that would end the command reaches the operation as bad input, and nothing is sent.
+TEST_F(TOperationTest, AnUnsafeKeyIsBadInputAndNothingIsSent) {
+  ASSERT_TRUE(Connect());
+  const uint64_t l_Before = Requests();
+  TReadSettings l_Operation({QStringLiteral("GATE:UID\r\nVN => USR.RESET")});
+  TSilentProgress l_Silent;
+  const TOperationResult l_Result = OperationRunner().Run(l_Operation, l_Silent);
+  EXPECT_EQ(l_Result.Status, TOperationStatus::osBadInput);
+  EXPECT_TRUE(l_Result.Reason.contains("nothing was sent")) << l_Result.Text().toStdString();
+  EXPECT_EQ(Requests(), l_Before);
+  EXPECT_TRUE(l_Operation.Values.isEmpty());
+}

@@ -43,7 +43,7 @@ QString RecordValueText(TMemField _Field) {
 }
 
 QString TRecordRefusal::Message() const {
-  return TextBuffer().Text(QStringLiteral("pnlUnsafeValue")).arg(m_Field, UnsafeCharacterName(m_Character));
+  return FillPlaceholders(TextBuffer().Text(QStringLiteral("pnlUnsafeValue")), {m_Field, UnsafeCharacterName(m_Character)});
 }
 
 TRecordBuilder::TRecordBuilder(const QString& _Head) : m_Text(_Head) {}
