@@ -89,8 +89,10 @@ TEST_F(TFacadeTest, StatusIsAskedOnConnectAndEvery10Seconds) {
   const qint64 l_NineSeconds = MoveClockTo(l_BeforeConnect + 9000);
   ASSERT_TRUE(WaitForClockWait(l_Thread, l_NineSeconds, TDeviceStatusSlot::CycleMs));
   EXPECT_EQ(Requests(4), 1u);
-  MoveClockTo(l_AskedBy + 10000);
-  EXPECT_TRUE(m_Backend.WaitForRequests(0, 4, 2, 10000));
+  // Ten seconds after it: the first cycle that sees it has asked.
+  const qint64 l_TenSeconds = MoveClockTo(l_AskedBy + 10000);
+  ASSERT_TRUE(WaitForClockWait(l_Thread, l_TenSeconds, TDeviceStatusSlot::CycleMs));
+  EXPECT_EQ(Requests(4), 2u);
 }
 
 TEST_F(TFacadeTest, SystemLogLinesReachTheirSlot) {
@@ -184,6 +186,9 @@ TEST_F(TFacadeTest, WorkerBodiesRunTheirRequests) {
 
 TEST_F(TFacadeTest, UnplugDuringARequestClosesAndAbortsEverything) {
   ASSERT_TRUE(Connect());
+  // The status thread asks once on connecting; were that write still to come, it could fail
+  // first and close from its own thread, with the abort still queued for this one.
+  ASSERT_TRUE(m_Backend.WaitForRequests(0, 4, 1, 10000));
   const int l_Aborts = m_Ui.AbortDialogsCount();
   m_Backend.Faults().SwallowReplies = 1;
   bool l_Result = true;
