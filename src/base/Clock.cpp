@@ -2,13 +2,19 @@
 
 #include <QElapsedTimer>
 #include <atomic>
-#include <thread>
+#include <limits>
+#include <map>
 
 namespace {
 std::mutex g_ClockMutex;
-bool g_Manual = false;
+// Read on every wait, so it is atomic: outside manual mode a wait costs no lock.
+std::atomic<bool> g_Manual{false};
 QDateTime g_ManualNow;
 std::atomic<qint64> g_Offset{0};
+
+// A thread is inside at most one wait at a time.
+std::mutex g_WaitsMutex;
+std::map<std::thread::id, TClock::TWait> g_Waits;
 
 QElapsedTimer& Monotonic() {
   static QElapsedTimer l_Timer = [] {
@@ -34,8 +40,11 @@ void TClock::Sleep(int _Milliseconds) {
     return;
   }
   const qint64 l_Deadline = Elapsed() + _Milliseconds;
-  while (Elapsed() < l_Deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::min<qint64>(SliceMs(), l_Deadline - Elapsed())));
+  const TWaitEntry l_Entry(l_Deadline);
+  for (qint64 l_Now = Elapsed(); l_Now < l_Deadline; l_Now = Elapsed()) {
+    l_Entry.Seen(l_Now);
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min<qint64>(SliceMs(), l_Deadline - l_Now)));
+  }
 }
 
 void TClock::SetManual(const QDateTime& _Start) {
@@ -56,9 +65,34 @@ void TClock::SetAutomatic() {
   g_Offset = 0;
 }
 
-bool TClock::IsManual() {
-  std::lock_guard l_Lock(g_ClockMutex);
-  return g_Manual;
+bool TClock::IsManual() { return g_Manual.load(); }
+
+std::vector<TClock::TWait> TClock::Waits() {
+  std::lock_guard l_Lock(g_WaitsMutex);
+  std::vector<TWait> l_Waits;
+  l_Waits.reserve(g_Waits.size());
+  for (const auto& l_Entry : g_Waits) l_Waits.push_back(l_Entry.second);
+  return l_Waits;
 }
 
 qint64 TClock::SliceMs() { return 20; }
+
+TClock::TWaitEntry::TWaitEntry(qint64 _Deadline) : m_Listed(IsManual()) {
+  if (!m_Listed) return;
+  // Nothing seen yet: the thread has not chosen to wait on at any time.
+  std::lock_guard l_Lock(g_WaitsMutex);
+  g_Waits[std::this_thread::get_id()] =
+      TWait{std::this_thread::get_id(), _Deadline, std::numeric_limits<qint64>::min()};
+}
+
+TClock::TWaitEntry::~TWaitEntry() {
+  if (!m_Listed) return;
+  std::lock_guard l_Lock(g_WaitsMutex);
+  g_Waits.erase(std::this_thread::get_id());
+}
+
+void TClock::TWaitEntry::Seen(qint64 _Now) const {
+  if (!m_Listed) return;
+  std::lock_guard l_Lock(g_WaitsMutex);
+  g_Waits[std::this_thread::get_id()].Seen = _Now;
+}

@@ -76,8 +76,10 @@ TWaitResult TCompletion::WaitBlocking(TCancelToken* _Cancel, qint64 _Deadline) {
 TWaitResult TCompletion::WaitInEventLoop(TCancelToken* _Cancel, qint64 _Deadline) {
   QEventLoop l_Loop;
   // Posted, so a wake from a worker or from inside a window event ends the loop only once
-  // control is back in it.
-  const auto l_Quit = [&l_Loop] { QMetaObject::invokeMethod(&l_Loop, &QEventLoop::quit, Qt::QueuedConnection); };
+  // control is back in it. A plain quit event, which the loop's thread alone deletes: a
+  // queued call's slot object would be freed by whichever thread drops it last, which
+  // ThreadSanitizer cannot tell from a race.
+  const auto l_Quit = [&l_Loop] { QCoreApplication::postEvent(&l_Loop, new QEvent(QEvent::Quit)); };
   {
     std::lock_guard l_Lock(m_Mutex);
     if (m_Done) return TWaitResult::wrDone;

@@ -14,6 +14,8 @@ public:
   void Open() override;
   // Writes "get status" to the slot.
   void GetDeviceStatus();
+  // The thread that asks for the reports, to tell its clock waits from others'.
+  std::thread::id StatusThreadId() const { return m_WriteThreadId.get_id(); }
 
 private:
   void ForcedGetDeviceStatus();

@@ -1,6 +1,8 @@
 #include <QDateTime>
 #include <QTimer>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -13,11 +15,22 @@
 
 TEST(TCompletionTest, WindowEventsRunWhileTheUserInterfaceThreadWaits) {
   TCompletion l_Done;
-  std::atomic<bool> l_EventRan{false};
-  QTimer::singleShot(0, [&] { l_EventRan = true; });
+  std::mutex l_Mutex;
+  std::condition_variable l_Ran;
+  bool l_EventRan = false;
+  QTimer::singleShot(0, [&] {
+    {
+      std::lock_guard l_Lock(l_Mutex);
+      l_EventRan = true;
+    }
+    l_Ran.notify_one();
+  });
   // The worker finishes only once the event has run (or gives up after a while).
   std::thread l_Worker([&] {
-    for (int i = 0; i < 2000 && !l_EventRan; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    {
+      std::unique_lock l_Lock(l_Mutex);
+      l_Ran.wait_for(l_Lock, std::chrono::seconds(30), [&] { return l_EventRan; });
+    }
     l_Done.Signal();
   });
   EXPECT_EQ(l_Done.Wait(), TWaitResult::wrDone);

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QThread>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -165,13 +164,13 @@ TEST_F(LoggerTest, TimeStampHasLeadingZeros) {
 // half-hour offset shows that the offset is applied in full.
 TEST_F(LoggerTest, TimeStampIsLocalTime) {
   TClock::SetAutomatic();
+  // The writer reuses a zone offset within one wall-clock second; start in a fresh one.
+  const qint64 l_Second = QDateTime::currentMSecsSinceEpoch() / 1000;
+  ASSERT_TRUE(WaitFor([&] { return QDateTime::currentMSecsSinceEpoch() / 1000 != l_Second; }));
   const QByteArray l_OldZone = qgetenv("TZ");
   const bool l_HadZone = qEnvironmentVariableIsSet("TZ");
   qputenv("TZ", "Asia/Kolkata");
   tzset();
-  // The writer reuses a zone offset within one wall-clock second; start in a fresh one.
-  const qint64 l_Second = QDateTime::currentMSecsSinceEpoch() / 1000;
-  while (QDateTime::currentMSecsSinceEpoch() / 1000 == l_Second) QThread::msleep(10);
   QTime l_Before, l_After;
   QString l_FileName;
   {

@@ -17,6 +17,7 @@
 #include "link/LinkSettings.h"
 #include "module-sim/EmulatedHID.h"
 #include "support/ClockPump.h"
+#include "support/ClockWaits.h"
 #include "support/TempDir.h"
 #include "support/WaitFor.h"
 
@@ -68,10 +69,6 @@ protected:
     return QString::fromUtf8(m_LogDir.Read(QStringLiteral("link.log")).mid(m_LogStart));
   }
 
-  // Gives a request whose text the module has just seen time to set its deadline, which it
-  // does after its write returns, before the test moves the clock.
-  static void Settle() { QThread::msleep(200); }
-
   TEmulatedHIDBackend m_Backend;
   std::shared_ptr<TModuleSim> m_Module;
   THeadlessUserInterface m_Ui;
@@ -109,6 +106,7 @@ public:
     if (m_Thread.joinable()) m_Thread.join();
   }
   bool Done() const { return m_Done; }
+  std::thread::id Id() const { return m_Thread.get_id(); }
   void Join() { m_Thread.join(); }
 
 private:

@@ -67,6 +67,8 @@ TEST_F(TFacadeTest, FailedIdentifierReadShowsTheErrorAndCloses) {
 }
 
 TEST_F(TFacadeTest, StatusIsAskedOnConnectAndEvery10Seconds) {
+  TClock::SetManual(QDateTime::currentDateTime());
+  const qint64 l_BeforeConnect = TClock::Elapsed();
   ASSERT_TRUE(Connect());
   ASSERT_TRUE(m_Backend.WaitForRequests(0, 4, 1, 10000));
   QStringList l_Items;
@@ -76,9 +78,21 @@ TEST_F(TFacadeTest, StatusIsAskedOnConnectAndEvery10Seconds) {
     return l_Items.contains("DID=0A1B2C3D");
   }));
   EXPECT_EQ(Requests(4), 1u);
-  Settle();
-  TClock::Advance(10000);
-  EXPECT_TRUE(m_Backend.WaitForRequests(0, 4, 2, 10000));
+  // The status thread notes when it asked before its next cycle: a cycle begun after the
+  // request was seen comes after that note, which is no later than the cycle's start.
+  const std::thread::id l_Thread = g_DeviceStatus->StatusThreadId();
+  const std::optional<qint64> l_Cycle = WaitForClockWait(l_Thread, TClock::Elapsed(), TDeviceStatusSlot::CycleMs);
+  ASSERT_TRUE(l_Cycle);
+  const qint64 l_AskedBy = *l_Cycle - TDeviceStatusSlot::CycleMs;
+  // Nine seconds after the connection began, less than ten after the request: a cycle
+  // passes without asking again.
+  const qint64 l_NineSeconds = MoveClockTo(l_BeforeConnect + 9000);
+  ASSERT_TRUE(WaitForClockWait(l_Thread, l_NineSeconds, TDeviceStatusSlot::CycleMs));
+  EXPECT_EQ(Requests(4), 1u);
+  // Ten seconds after it: the first cycle that sees it has asked.
+  const qint64 l_TenSeconds = MoveClockTo(l_AskedBy + 10000);
+  ASSERT_TRUE(WaitForClockWait(l_Thread, l_TenSeconds, TDeviceStatusSlot::CycleMs));
+  EXPECT_EQ(Requests(4), 2u);
 }
 
 TEST_F(TFacadeTest, SystemLogLinesReachTheirSlot) {
@@ -172,6 +186,9 @@ TEST_F(TFacadeTest, WorkerBodiesRunTheirRequests) {
 
 TEST_F(TFacadeTest, UnplugDuringARequestClosesAndAbortsEverything) {
   ASSERT_TRUE(Connect());
+  // The status thread asks once on connecting; were that write still to come, it could fail
+  // first and close from its own thread, with the abort still queued for this one.
+  ASSERT_TRUE(m_Backend.WaitForRequests(0, 4, 1, 10000));
   const int l_Aborts = m_Ui.AbortDialogsCount();
   m_Backend.Faults().SwallowReplies = 1;
   bool l_Result = true;

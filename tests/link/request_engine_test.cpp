@@ -67,22 +67,24 @@ TEST_F(TRequestEngineTest, RepetitionAfterAnErrorCanSucceed) {
 }
 
 TEST_F(TRequestEngineTest, WriteRecordWithoutTimeOutWaits60SecondsThen3) {
+  TClock::SetManual(QDateTime::currentDateTime());
   m_Backend.Faults().SwallowReplies = 2;
   bool l_Result = true;
   uint32_t l_Error = 99;
+  const qint64 l_Start = TClock::Elapsed();
   TBackground l_Call([&] { l_Result = g_DataTransfer->WriteRecord("UNLCK", "", "", false, false, l_Error); });
-  ASSERT_TRUE(m_Backend.WaitForRequests(0, 6, m_Before + 1, 10000));
-  Settle();
-  TClock::Advance(58000);
-  QThread::msleep(100);
+  const std::optional<qint64> l_First = WaitForClockWait(l_Call.Id(), l_Start, 60000);
+  ASSERT_TRUE(l_First) << "the first attempt waits 60 s";
+  EXPECT_EQ(Sent(), 1u);
+  ASSERT_TRUE(KeepsWaiting(l_Call.Id(), *l_First, MoveClockTo(*l_First - 2000)));
   EXPECT_EQ(Sent(), 1u) << "the first attempt waits 60 s";
-  TClock::Advance(2500);
+  const qint64 l_Expired = MoveClockTo(*l_First + 500);
   ASSERT_TRUE(m_Backend.WaitForRequests(0, 6, m_Before + 2, 10000));
-  Settle();
-  TClock::Advance(2000);
-  QThread::msleep(100);
+  const std::optional<qint64> l_Second = WaitForClockWait(l_Call.Id(), l_Expired, 3000);
+  ASSERT_TRUE(l_Second) << "the repetition waits 3 s";
+  ASSERT_TRUE(KeepsWaiting(l_Call.Id(), *l_Second, MoveClockTo(*l_Second - 1000)));
   EXPECT_FALSE(l_Call.Done()) << "the repetition waits 3 s";
-  TClock::Advance(1500);
+  MoveClockTo(*l_Second + 500);
   ASSERT_TRUE(WaitFor([&] { return l_Call.Done(); }));
   EXPECT_FALSE(l_Result);
   EXPECT_EQ(l_Error, 0u);
@@ -90,17 +92,20 @@ TEST_F(TRequestEngineTest, WriteRecordWithoutTimeOutWaits60SecondsThen3) {
 }
 
 TEST_F(TRequestEngineTest, ReadValueTimesOutAfter3SecondsTwice) {
+  TClock::SetManual(QDateTime::currentDateTime());
   m_Backend.Faults().SwallowReplies = 2;
   bool l_Result = true;
   uint32_t l_Error = 0;
   QString l_Value = "stale";
+  qint64 l_Since = TClock::Elapsed();
   TBackground l_Call([&] { l_Result = g_DataTransfer->ReadValue("GATE:UID", false, l_Error, l_Value); });
-  ASSERT_TRUE(m_Backend.WaitForRequests(0, 6, m_Before + 1, 10000));
-  Settle();
-  TClock::Advance(3500);
-  ASSERT_TRUE(m_Backend.WaitForRequests(0, 6, m_Before + 2, 10000));
-  Settle();
-  TClock::Advance(3500);
+  for (uint64_t l_Attempt = 1; l_Attempt <= 2; ++l_Attempt) {
+    const std::optional<qint64> l_Deadline = WaitForClockWait(l_Call.Id(), l_Since, 3000);
+    ASSERT_TRUE(l_Deadline) << "attempt " << l_Attempt;
+    ASSERT_TRUE(KeepsWaiting(l_Call.Id(), *l_Deadline, MoveClockTo(*l_Deadline - 1000))) << "attempt " << l_Attempt;
+    EXPECT_EQ(Sent(), l_Attempt);
+    l_Since = MoveClockTo(*l_Deadline + 500);
+  }
   ASSERT_TRUE(WaitFor([&] { return l_Call.Done(); }));
   EXPECT_FALSE(l_Result);
   EXPECT_TRUE(l_Value.isEmpty());
@@ -126,14 +131,17 @@ TEST_F(TRequestEngineTest, GetRecordCountDoesNotRepeatAnErrorReply) {
 }
 
 TEST_F(TRequestEngineTest, GetRecordCountRepeatsAfterATimeOut) {
+  TClock::SetManual(QDateTime::currentDateTime());
   m_Module->AddSchemas(4);
   m_Backend.Faults().SwallowReplies = 1;
   bool l_Result = false;
   uint16_t l_Count = 0;
+  const qint64 l_Start = TClock::Elapsed();
   TBackground l_Call([&] { l_Result = g_DataTransfer->GetRecordCount("SCHEMAS", false, l_Count); });
-  ASSERT_TRUE(m_Backend.WaitForRequests(0, 6, m_Before + 1, 10000));
-  Settle();
-  TClock::Advance(3500);
+  const std::optional<qint64> l_Deadline = WaitForClockWait(l_Call.Id(), l_Start, 3000);
+  ASSERT_TRUE(l_Deadline);
+  EXPECT_EQ(Sent(), 1u);
+  MoveClockTo(*l_Deadline + 500);
   ASSERT_TRUE(WaitFor([&] { return l_Call.Done(); }));
   EXPECT_TRUE(l_Result);
   EXPECT_EQ(l_Count, m_Module->RecordCount("SCHEMAS"));

@@ -119,8 +119,8 @@ TEST_F(EmulatedDevice, ReadTimesOutWithZeroWhenNothingIsThere) {
 }
 
 TEST_F(EmulatedDevice, BlockedReadWakesWhenTheReplyArrives) {
-  std::thread l_Reader([&] { m_Host.ReadReply(*m_Handle, 6, 5000); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::thread l_Reader([&] { m_Host.ReadReply(*m_Handle, 6, 30000); });
+  EXPECT_TRUE(m_Backend.WaitForBlockedReaders(m_Index, 1, 30000));
   uint8_t l_Counter = 0;
   auto l_Writer = m_Backend.Open(QStringLiteral("sim:%1").arg(m_Index));
   ASSERT_TRUE(HostSide::Send(*l_Writer, 6, "PROP => GATE:CMOD.MOD?\r\n", l_Counter));
@@ -133,10 +133,10 @@ TEST_F(EmulatedDevice, UnplugFailsHandlesWith1167AndReplugNeedsANewHandle) {
   std::thread l_Reader([&] {
     HostSide::TReport l_Report{};
     uint32_t l_Error = 0;
-    EXPECT_EQ(m_Handle->Read(l_Report.data(), 5000, l_Error), -1);
+    EXPECT_EQ(m_Handle->Read(l_Report.data(), 30000, l_Error), -1);
     EXPECT_EQ(l_Error, HIDErrorDeviceNotConnected);
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(m_Backend.WaitForBlockedReaders(m_Index, 1, 30000));
   m_Backend.Unplug(m_Index);
   l_Reader.join();
   uint32_t l_Error = 0;

@@ -187,7 +187,11 @@ int TEmulatedHIDBackend::Read(int _Index, int _Generation, uint8_t* _Report, int
     if (m_SystemLogPeriodMs > 0)
       l_Wake = std::min(l_Wake, l_SteadyNow + std::chrono::milliseconds(std::max<qint64>(1, l_Device->NextSystemLogAt - l_Now)));
     if (l_SteadyNow >= l_Deadline) return 0;
+    ++l_Device->BlockedReaders;
+    m_ReaderBlocked.notify_all();
     m_Changed.wait_until(l_Lock, l_Wake);
+    // Devices are never removed, so l_Device is still this one after the wait.
+    --l_Device->BlockedReaders;
   }
 }
 
@@ -388,4 +392,11 @@ bool TEmulatedHIDBackend::WaitForRequests(int _Index, int _Slot, uint64_t _Count
     const auto l_It = l_Requests.find(_Slot);
     return l_It != l_Requests.end() && l_It->second >= _Count;
   });
+}
+
+bool TEmulatedHIDBackend::WaitForBlockedReaders(int _Index, int _Count, int _TimeoutMs) const {
+  std::unique_lock l_Lock(m_Mutex);
+  const TDevice& l_Device = *m_Devices.at(_Index);
+  return m_ReaderBlocked.wait_for(l_Lock, std::chrono::milliseconds(_TimeoutMs),
+                                  [&] { return l_Device.BlockedReaders >= _Count; });
 }

@@ -66,6 +66,9 @@ public:
   uint64_t BrokenTexts(int _Index) const;
   // Waits (real time) until at least _Count requests were seen on the slot.
   bool WaitForRequests(int _Index, int _Slot, uint64_t _Count, int _TimeoutMs) const;
+  // Waits (real time) until at least _Count reads of the device are blocked with nothing
+  // to deliver, so a test acts on a reader that is surely waiting.
+  bool WaitForBlockedReaders(int _Index, int _Count, int _TimeoutMs) const;
 
   THIDDeviceList Enumerate(uint16_t _VID, uint16_t _PID) override;
   std::unique_ptr<THIDHandle> Open(const QString& _SymLink) override;
@@ -98,6 +101,7 @@ private:
     TSteady::time_point NextRead{}, NextWrite{};
     qint64 NextSystemLogAt = 0;
     uint64_t ReportsReceived = 0, ReportsSent = 0, BrokenTexts = 0;
+    int BlockedReaders = 0;
     std::map<int, uint64_t> Requests, Texts;
   };
 
@@ -111,6 +115,8 @@ private:
 
   mutable std::mutex m_Mutex;
   mutable std::condition_variable m_Changed;
+  // Apart from m_Changed: a reader that blocks must not wake the others it would notify.
+  mutable std::condition_variable m_ReaderBlocked;
   std::vector<std::unique_ptr<TDevice>> m_Devices;
   TSimFaults m_Faults;
   bool m_Pacing = false;
