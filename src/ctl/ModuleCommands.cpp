@@ -11,7 +11,7 @@
 #include "transfer/RecordReadOperation.h"
 
 const char* const c_ModuleCommandsUsage =
-    "get KEY | set KEY VALUE | count TABLE | read TABLE [FILTER] | send COMMAND | status";
+    "get KEY | set KEY VALUE | count TABLE | read TABLE [FILTER] | rows TABLE | send COMMAND | status";
 
 namespace {
 constexpr int c_StatusWaitMs = 5000;
@@ -101,7 +101,8 @@ int RunStatus(TModuleSession& _Session, const QStringList& _Args) {
 using TBody = int (*)(TModuleSession&, const QStringList&);
 const QMap<QString, TBody>& Bodies() {
   static const QMap<QString, TBody> s_Bodies{{"get", RunGet},   {"set", RunSet},   {"count", RunCount},
-                                             {"read", RunRead}, {"send", RunSend}, {"status", RunStatus}};
+                                             {"read", RunRead}, {"rows", RunRows}, {"send", RunSend},
+                                             {"status", RunStatus}};
   return s_Bodies;
 }
 }  // namespace

@@ -18,7 +18,7 @@ public:
   virtual bool TakeStatusItems(QStringList& _Items) = 0;
 };
 
-// The module commands both links offer: get, set, count, read, send, status.
+// The module commands both links offer: get, set, count, read, rows, send, status.
 int RunModuleCommand(TModuleSession& _Session, const QString& _Command, const QStringList& _Args);
 bool IsModuleCommand(const QString& _Command);
 // Why the arguments of a module command may not go to the module, naming the key, table or
@@ -26,5 +26,7 @@ bool IsModuleCommand(const QString& _Command);
 // nothing at all: keys, values and table names may hold none of "<", ">", CR, LF (each
 // would end its group or the command), a command text and a filter no line break.
 QString UnsafeModuleArgument(const QString& _Command, const QStringList& _Args);
+// "rows TABLE" (RowsCommand.cpp).
+int RunRows(TModuleSession& _Session, const QStringList& _Args);
 // The commands with their arguments, for usage texts.
 extern const char* const c_ModuleCommandsUsage;

@@ -17,7 +17,7 @@
 namespace {
 constexpr const char* c_RelayUsage =
     "usage: varnokctl --relay HOST:PORT --device ID --user NAME get KEY | set KEY VALUE | count TABLE | "
-    "read TABLE [FILTER] | send COMMAND | status";
+    "read TABLE [FILTER] | rows TABLE | send COMMAND | status";
 constexpr int c_LoginWaitMs = 10000;
 
 int RunRelayLine(const QStringList& _Args) {
@@ -142,7 +142,7 @@ std::vector<TCtlCommand> RelayCommands() {
       {"relay-line", "relay-line TEXT       the relay line framing TEXT (hex)", RunRelayLine},
       {"--relay",
        "--relay HOST:PORT --device ID --user NAME get KEY | set KEY VALUE | count TABLE |\n"
-       "                        read TABLE [FILTER] | send COMMAND | status\n"
+       "                        read TABLE [FILTER] | rows TABLE | send COMMAND | status\n"
        "                        a module through the relay server (password: VARNOK_PASSWORD or prompt)",
        RunRelay},
   };

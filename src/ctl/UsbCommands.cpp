@@ -86,6 +86,7 @@ constexpr char c_Get[] = "get";
 constexpr char c_Set[] = "set";
 constexpr char c_Count[] = "count";
 constexpr char c_Read[] = "read";
+constexpr char c_Rows[] = "rows";
 constexpr char c_Send[] = "send";
 constexpr char c_Status[] = "status";
 }  // namespace
@@ -96,6 +97,8 @@ std::vector<TCtlCommand> UsbCommands() {
       {c_Set, "set KEY VALUE         changes a setting of the USB module", RunUsbCommand<c_Set>},
       {c_Count, "count TABLE           the number of records of a table (USER, SCHEMAS, ...)", RunUsbCommand<c_Count>},
       {c_Read, "read TABLE [FILTER]   the records of a table, one line each", RunUsbCommand<c_Read>},
+      {c_Rows, "rows TABLE            a table read into the program, one JSON object per row (USER, APPIDS,\n"
+               "                        SCHEMAS, FSCH, HOL, LOG, TRANSL)", RunUsbCommand<c_Rows>},
       {c_Send, "send COMMAND          sends a record command (\"USR.DEL:<name=...>\")", RunUsbCommand<c_Send>},
       {c_Status, "status                the status items the module reports", RunUsbCommand<c_Status>},
       {"--sim",

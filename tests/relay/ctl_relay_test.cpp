@@ -47,6 +47,20 @@ TEST_F(TCtlRelayTest, CountsAndReadsATableInWindows) {
   EXPECT_EQ(ReceivedCount("CMUSER::"), 4);
 }
 
+TEST_F(TCtlRelayTest, RowsReadsATableIntoTheProgramsRows) {
+  const TProgramRun l_Run = Run({"rows", "USER"});
+  EXPECT_EQ(l_Run.ExitCode, 0) << l_Run.Err.toStdString();
+  const QStringList l_Rows = l_Run.OutLines();
+  ASSERT_EQ(l_Rows.size(), m_Module->UserCount());
+  // The rows name exactly the module's users.
+  QStringList l_Names, l_Expected;
+  for (const QString& l_Row : l_Rows) l_Names << l_Row.section('"', 3, 3);
+  for (const QString& l_Record : m_Module->RecordLines("USER")) l_Expected << l_Record.section('>', 1, 1).mid(1);
+  l_Names.sort();
+  l_Expected.sort();
+  EXPECT_EQ(l_Names, l_Expected);
+}
+
 // Replies whose record index does not move forward: the read stops with an error after
 // the second window instead of asking for windows without end.
 TEST_F(TCtlRelayTest, ReadStopsWhenThePositionDoesNotMoveForward) {
