@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "transfer/ProgressSink.h"
+#include "transfer/TransferViews.h"
 
 TOperation::TOperation(const QString& _Description, TTransferType _Type) : m_Description(_Description), m_Type(_Type) {}
 
@@ -30,6 +31,18 @@ TOperationResult TOperation::RunRequest(const TWorkerBody& _Body, const TRequest
   if (IsCancelled()) return TOperationResult::Cancelled();
   const TWaitResult l_Wait = RunWorker(_Body, _Request, &m_Cancel, _TimeOutMs);
   return TOperationResult::FromRequest(*_Request, l_Wait);
+}
+
+bool TOperation::Pause(qint64 _Milliseconds) {
+  if (_Milliseconds <= 0) return !IsCancelled();
+  // Nothing signals it: only the time or the cancel ends the wait.
+  TCompletion l_Time;
+  return l_Time.Wait(&m_Cancel, _Milliseconds) != TWaitResult::wrCancelled;
+}
+
+void TOperation::SetPending(bool _Pending) {
+  TransferState().SetPending(_Pending);
+  if (m_Sink) m_Sink->PendingChanged(*this, _Pending);
 }
 
 TOperationResult TOperation::Start(TProgressSink& _Sink) {

@@ -41,6 +41,12 @@ protected:
   // Runs one module request on a worker and waits for it, at most _TimeOutMs (0: the
   // link's own time-outs only) and no longer than the operation is not cancelled.
   TOperationResult RunRequest(const TWorkerBody& _Body, const TRequest& _Request, qint64 _TimeOutMs = 0);
+  // Lets _Milliseconds of TClock time pass while the windows run; false when the operation
+  // was cancelled meanwhile.
+  bool Pause(qint64 _Milliseconds);
+  // Tells the views and the windows (TransferState().Pending()) that the work waits for
+  // the link to come back.
+  void SetPending(bool _Pending);
 
 private:
   friend class TOperationRunner;

@@ -13,6 +13,9 @@ public:
   // The description, maximum or position changed.
   virtual void ProgressChanged(const TOperation& _Operation) = 0;
   virtual void OperationFinished(const TOperation& _Operation, const TOperationResult& _Result) = 0;
+  // A read waits for the relay connection to come back (_Pending) or goes on: a view
+  // steps aside meanwhile and comes back with the work.
+  virtual void PendingChanged(const TOperation&, bool /*_Pending*/) {}
 };
 
 // Shows nothing: silent work.

@@ -2,15 +2,26 @@
 
 #include <memory>
 
+#include "base/MainWindowInterface.h"
 #include "link/DataTransfer.h"
+#include "link/LinkSettings.h"
 #include "link/RecordRead.h"
+#include "link/TCPSlot.h"
 
 TRecordReadOperation::TRecordReadOperation(const QString& _Description, const QString& _Table, const QString& _Filter,
                                            TRecordHandler _OnRecord)
     : TOperation(_Description, TTRead), m_Table(_Table), m_Filter(_Filter), m_OnRecord(std::move(_OnRecord)) {}
 
+bool TRecordReadOperation::TakeRecord(const QString& _Record) {
+  if (m_OnRecord) m_OnRecord(_Record);
+  return true;
+}
+
+QString TRecordReadOperation::RecordError() const { return QStringLiteral("a record could not be read"); }
+
 TOperationResult TRecordReadOperation::Execute() {
   m_RecordsRead = 0;
+  m_LinkGone = false;
   auto l_Count = std::make_shared<TThreadParameters>();
   l_Count->Key = m_Table;
   const TOperationResult l_Counted = RunRequest(CountRecordsFromSlot, l_Count);
@@ -25,15 +36,44 @@ TOperationResult TRecordReadOperation::Execute() {
     l_Window->Key = l_Reader.NextQuery();
     l_Window->HasTimeOut = true;
     const TOperationResult l_Result = RunRequest(ReadRecordsFromSlot, l_Window);
-    if (!l_Result.Succeeded()) return l_Result;
+    if (!l_Result.Succeeded()) {
+      if (l_Result.Status != TOperationStatus::osCancelled && WaitForRelay()) continue;
+      return m_LinkGone ? TOperationResult::LinkLost() : l_Result;
+    }
     QStringList l_Records;
     const TRecordReader::TStep l_Step = l_Reader.Take(l_Window->Values, l_Records);
     for (const QString& l_Record : l_Records) {
-      m_OnRecord(l_Record);
+      if (!TakeRecord(l_Record)) return TOperationResult::BadInput(RecordError());
       ++m_RecordsRead;
-      Advance();
     }
+    // Every line counts, also the short ones that carry no record.
+    Advance(static_cast<int>(l_Window->Values.size()));
     if (l_Step == TRecordReader::rsDone) return TOperationResult::Success();
     if (l_Step == TRecordReader::rsStalled) return TOperationResult::BadInput(l_Reader.Error());
   }
+}
+
+namespace {
+// The slot is read again at every look: the windows may close the program meanwhile.
+bool RelayLoggedIn() {
+  TTCPSlot* l_Relay = g_TCPSlot;
+  return l_Relay && l_Relay->GetIsAuthenticated();
+}
+}  // namespace
+
+bool TRecordReadOperation::WaitForRelay() {
+  TTCPSlot* l_Relay = g_TCPSlot;
+  if (LinkSettings().IsUSBMode() || !l_Relay || l_Relay->GetIsConnected()) return false;
+  SetPending(true);
+  bool l_Going = true;
+  while (l_Going && LinkSettings().IsConnected() && !RelayLoggedIn()) l_Going = Pause(RelayCheckMs);
+  SetPending(false);
+  if (!l_Going || !Pause(RelaySettleMs)) return false;
+  if (!LinkSettings().IsConnected()) {
+    m_LinkGone = true;
+    return false;
+  }
+  if (!Pause(RelayCheckMs)) return false;
+  MainWindow().SetMode(mDisabled, false);
+  return true;
 }

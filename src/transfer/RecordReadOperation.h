@@ -7,7 +7,11 @@
 // Reads every record of a module table that matches a filter through whichever link is
 // open: first the table's record count, which sets the progress range, then one window
 // per request. Each record line goes to the handler in order, on the thread that runs
-// the operation. A read whose position stops moving forward ends with osBadInput.
+// the operation; the position moves on by every reply line, record or not. A read whose
+// position stops moving forward ends with osBadInput. When the relay connection is lost
+// during an Internet read, the read waits for it to come back (the views are told it is
+// pending) and asks for the same window again; if the program is disconnected meanwhile,
+// the read ends with osLinkLost and LinkGone(). A cancel keeps the records taken so far.
 class TRecordReadOperation : public TOperation {
 public:
   using TRecordHandler = std::function<void(const QString& _Record)>;
@@ -17,13 +21,29 @@ public:
                        TRecordHandler _OnRecord);
 
   int RecordsRead() const { return m_RecordsRead; }
+  // The read ended because the program was disconnected while it waited for the relay.
+  bool LinkGone() const { return m_LinkGone; }
+
+  // Periods of the wait for a lost relay connection (TClock milliseconds): how often it
+  // looks, how long it lets the new login settle, and the pause before the window again.
+  static constexpr qint64 RelayCheckMs = 100;
+  static constexpr qint64 RelaySettleMs = 10 * RelayCheckMs;
 
 protected:
   TOperationResult Execute() override;
+  // One record line; false ends the read with osBadInput and RecordError() as reason.
+  virtual bool TakeRecord(const QString& _Record);
+  virtual QString RecordError() const;
+  const QString& Table() const { return m_Table; }
 
 private:
+  // A failed window over the Internet with the relay connection gone: waits for it.
+  // True when the window should be asked again.
+  bool WaitForRelay();
+
   const QString m_Table;
   const QString m_Filter;
   const TRecordHandler m_OnRecord;
   int m_RecordsRead = 0;
+  bool m_LinkGone = false;
 };

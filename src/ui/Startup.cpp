@@ -15,6 +15,7 @@
 #include "link/TCPConnectionManager.h"
 #include "model/MainDM.h"
 #include "model/TextBuffer.h"
+#include "transfer/ModuleRecordTransfer.h"
 #include "ui/Dialogs.h"
 #include "ui/Icons.h"
 #include "ui/Main.h"
@@ -105,6 +106,8 @@ int RunVarnokPro(int& _Argc, char** _Argv) {
     auto l_DataModule = std::make_unique<TdmMain>();
     l_Main->ConnectDataModule(*l_DataModule);
     l_DataModule->DataModuleCreate();
+    // Imports, restore and the app-ID export reach the module through the record transfers.
+    InstallRecordTransfer();
 
     CreateDialogs(*l_Main, l_UserInterface);
 
