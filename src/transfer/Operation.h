@@ -27,6 +27,9 @@ public:
   // From a cancel button, AbortAll or a closing window: the request that runs is abandoned
   // at once and the operation ends with osCancelled.
   void Cancel() { m_Cancel.Cancel(); }
+  // Whether the runner may start another operation while this one runs: only while this
+  // one calls its parts itself (TPartsScope), never from a window event during a wait.
+  bool AcceptsParts() const { return m_AcceptsParts; }
   bool IsCancelled() const { return m_Cancel.IsCancelled(); }
 
 protected:
@@ -37,6 +40,19 @@ protected:
   void SetMaximum(int _Maximum);
   void SetPosition(int _Position);
   void Advance(int _Steps = 1) { SetPosition(m_Position + _Steps); }
+
+  // While it lives, operations the runner is asked for run as parts of this one: work
+  // made of whole operations (the reads of a new connection) calls them inside it.
+  class TPartsScope {
+  public:
+    explicit TPartsScope(TOperation& _Operation) : m_Operation(_Operation) { m_Operation.m_AcceptsParts = true; }
+    ~TPartsScope() { m_Operation.m_AcceptsParts = false; }
+    TPartsScope(const TPartsScope&) = delete;
+    TPartsScope& operator=(const TPartsScope&) = delete;
+
+  private:
+    TOperation& m_Operation;
+  };
 
   // Runs one module request on a worker and waits for it, at most _TimeOutMs (0: the
   // link's own time-outs only) and no longer than the operation is not cancelled.
@@ -59,4 +75,5 @@ private:
   int m_Position = 0;
   TCancelToken m_Cancel;
   TProgressSink* m_Sink = nullptr;
+  bool m_AcceptsParts = false;
 };

@@ -10,11 +10,11 @@ const QString c_Sender = QStringLiteral("Operation");
 }
 
 TOperationResult TOperationRunner::Run(TOperation& _Operation, TProgressSink& _Sink) {
-  if (m_Current) {
+  if (!m_Running.empty() && !m_Running.back()->AcceptsParts()) {
     Log(ltWarning, c_Sender, "Refused while another runs: " + _Operation.Description());
     return TOperationResult::BadInput(QStringLiteral("another operation is running"));
   }
-  m_Current = &_Operation;
+  m_Running.push_back(&_Operation);
   Log(ltInfo, c_Sender, "Started: " + _Operation.Description());
   TOperationResult l_Result;
   try {
@@ -25,12 +25,12 @@ TOperationResult TOperationRunner::Run(TOperation& _Operation, TProgressSink& _S
   }
   Log(l_Result.Succeeded() ? ltInfo : ltWarning, c_Sender,
       "Finished: " + _Operation.Description() + " # " + l_Result.Text());
-  m_Current = nullptr;
+  m_Running.pop_back();
   return l_Result;
 }
 
 void TOperationRunner::CancelCurrent() {
-  if (m_Current) m_Current->Cancel();
+  for (TOperation* l_Operation : m_Running) l_Operation->Cancel();
 }
 
 TOperationRunner& OperationRunner() {

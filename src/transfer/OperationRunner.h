@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "transfer/OperationResult.h"
 
 class TOperation;
@@ -8,14 +10,16 @@ class TProgressSink;
 class TOperationRunner {
 public:
   // Runs _Operation to its end on the calling thread with _Sink as its view. While another
-  // runs (a window event during the wait asked for more) it refuses with osBadInput.
+  // runs (a window event during the wait asked for more) it refuses with osBadInput,
+  // unless the running one calls it as its part (TOperation::TPartsScope).
   TOperationResult Run(TOperation& _Operation, TProgressSink& _Sink);
-  bool IsBusy() const { return m_Current != nullptr; }
-  // Cancels the operation that runs, if any (AbortAll, the main window closing).
+  bool IsBusy() const { return !m_Running.empty(); }
+  // Cancels the operation that runs, if any, with the operations it is a part of
+  // (AbortAll, the main window closing, a cancel button).
   void CancelCurrent();
 
 private:
-  TOperation* m_Current = nullptr;
+  std::vector<TOperation*> m_Running;  // the outermost first
 };
 
 // The program's runner; used on the user-interface thread only.

@@ -76,6 +76,8 @@ bool TModuleSim::ChangeRefused(TSimSource _Source) const {
 
 QByteArray TModuleSim::Property(const QString& _Text, TSimSource _Source) {
   const qsizetype l_Equal = _Text.indexOf(QLatin1Char('='));
+  const QString l_Named = l_Equal < 0 ? _Text.chopped(_Text.endsWith(QLatin1Char('?')) ? 1 : 0) : _Text.left(l_Equal);
+  if (const int l_KeyError = m_KeyErrors.value(l_Named, 0)) return SimError(l_KeyError);
   if (l_Equal < 0) {
     if (!_Text.endsWith(QLatin1Char('?'))) return SimError(seSyntax);
     const QString l_Key = _Text.chopped(1);
@@ -341,6 +343,14 @@ void TModuleSim::SetOutput(int _Output, bool _Value) {
 QDateTime TModuleSim::ModuleTime() const {
   std::lock_guard l_Lock(m_Mutex);
   return ModuleTimeLocked();
+}
+
+void TModuleSim::SetKeyError(const QString& _Key, int _Error) {
+  std::lock_guard l_Lock(m_Mutex);
+  if (_Error == 0)
+    m_KeyErrors.remove(_Key);
+  else
+    m_KeyErrors.insert(_Key, _Error);
 }
 
 QString TModuleSim::TestMailAddress() const {

@@ -82,6 +82,9 @@ public:
   void SetOutput(int _Output, bool _Value);
   // Module clock (set through "DateTime:NowStr") and uptime.
   QDateTime ModuleTime() const;
+  // Every read or write of the setting _Key is answered "ERROR(_Error)" from now on;
+  // 0 answers it normally again.
+  void SetKeyError(const QString& _Key, int _Error);
   // Address of the last "GATE:TMAIL" test e-mail and how many were asked for.
   QString TestMailAddress() const;
   int TestMailCount() const;
@@ -112,6 +115,7 @@ private:
   QString m_Permission = QStringLiteral("A");
   bool m_Inputs[4] = {false, false, false, false};
   bool m_Outputs[2] = {false, false};
+  QMap<QString, int> m_KeyErrors;
   QString m_TestMail;
   int m_TestMails = 0;
   uint32_t m_LogSequence = 0;
