@@ -17,6 +17,7 @@
 #include "model/TextBuffer.h"
 #include "model/Translation.h"
 #include "transfer/ConnectionController.h"
+#include "transfer/FreshConnectionReads.h"
 #include "ui/ConnectionPage.h"
 #include "ui/FormPosition.h"
 #include "ui/GroupCaptions.h"
@@ -78,6 +79,9 @@ void TfrmMain::ConnectDataModule(TdmMain& _DataModule) {
   m_DataModule = &_DataModule;
   m_StatusPage->ConnectTable(_DataModule.mdDeviceStatus);
   m_Controller = std::make_unique<TConnectionController>(_DataModule);
+  // Each read of a new connection shows its own progress; the whole of them nothing more.
+  m_FreshReads = std::make_unique<TFreshConnectionReads>(_DataModule, FreshConnectionTableReads());
+  m_Controller->SetFreshConnectionReads(m_FreshReads.get(), &m_FreshReadsProgress);
   m_StatusTickHook = [this] { m_Controller->Tick(); };
   m_SettingsWatcher = std::make_unique<TMainSettingsWatcher>(_DataModule.mdSettings, [this] { ShowSettings(); });
 }

@@ -11,6 +11,7 @@
 
 #include "base/CommonTypes.h"
 #include "base/MainWindowInterface.h"
+#include "transfer/ProgressSink.h"
 #include "ui/MainTexts.h"
 
 class QComboBox;
@@ -25,6 +26,7 @@ class TMainSettingsWatcher;
 class TConnectionPage;
 class TStatusPage;
 class TConnectionController;
+class TFreshConnectionReads;
 class TfrmMoreHelpDlg;
 class TdmMain;
 class TMemField;
@@ -167,6 +169,9 @@ private:
   void FormClose();
 
   TdmMain* m_DataModule = nullptr;
+  // The controller goes first: it runs the reads.
+  std::unique_ptr<TFreshConnectionReads> m_FreshReads;
+  TSilentProgress m_FreshReadsProgress;
   std::unique_ptr<TConnectionController> m_Controller;
   std::unique_ptr<TMainSettingsWatcher> m_SettingsWatcher;
   TWindowTexts m_Texts;
