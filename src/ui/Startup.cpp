@@ -19,6 +19,7 @@
 #include "ui/Icons.h"
 #include "ui/Main.h"
 #include "ui/Theme.h"
+#include "ui/WidgetTransferViews.h"
 #include "ui/WidgetUserInterface.h"
 
 namespace {
@@ -106,7 +107,9 @@ int RunVarnokPro(int& _Argc, char** _Argv) {
     l_Main->ConnectDataModule(*l_DataModule);
     l_DataModule->DataModuleCreate();
 
-    CreateDialogs(*l_Main, l_UserInterface);
+    const TDialogs l_Dialogs = CreateDialogs(*l_Main, l_UserInterface);
+    TWidgetTransferViews l_TransferViews(l_Dialogs.DataTransfer);
+    l_TransferViews.Install();
 
     l_Main->DoAfterCreated();
     l_Main->show();
