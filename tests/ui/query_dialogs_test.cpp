@@ -25,6 +25,7 @@ namespace {
 const QString c_Sms = QStringLiteral("SMS küldés");
 const QString c_Call = QStringLiteral("Hívás");
 const QString c_Denied = QStringLiteral("Elutasítva");
+const QString c_Refused = QStringLiteral("Elutasított hívás");
 
 // The data module with two access schemas and the module's texts of the call events; the
 // query dialogs and the message box over a plain main window.
@@ -45,7 +46,7 @@ protected:
     }
     SetModuleText("ltType_sms", c_Sms);
     SetModuleText("ltType_gcall", c_Call);
-    SetModuleText("ltType_gden", QStringLiteral("Elutasított hívás"));
+    SetModuleText("ltType_gden", c_Refused);
     SetModuleText("ltCallRight_deny", c_Denied);
     m_Data->InitEventType();
     for (const char* l_User : {"anna", "béla", "anna"}) {
@@ -287,7 +288,10 @@ TEST_F(QueryDialogsTest, EventLogQueryOffersEachUserOnceAndShowsDatesInTheModule
   for (int l_Index = 0; l_Index < m_Events->UserBox()->count(); ++l_Index) l_Offered << m_Events->UserBox()->itemText(l_Index);
   EXPECT_EQ(l_Offered, (QStringList{QStringLiteral("anna"), QStringLiteral("béla")}));
   EXPECT_TRUE(m_Events->UserBox()->currentText().isEmpty());
-  EXPECT_EQ(m_Events->EventTypeBox()->count(), m_Data->mdEventType.RecordCount() + 1);
+  // The alarm's module text was never read: its row is not offered.
+  QStringList l_Types;
+  for (int l_Index = 0; l_Index < m_Events->EventTypeBox()->count(); ++l_Index) l_Types << m_Events->EventTypeBox()->itemText(l_Index);
+  EXPECT_EQ(l_Types, (QStringList{QString(), c_Call, c_Sms, c_Refused}));
   EXPECT_EQ(m_Events->EventTypeBox()->currentIndex(), 0);
   EXPECT_FALSE(m_Events->BeginCheck()->isChecked());
   EXPECT_FALSE(m_Events->BeginEdit()->isEnabled());
