@@ -31,12 +31,16 @@ public:
   // one calls its parts itself (TPartsScope), never from a window event during a wait.
   bool AcceptsParts() const { return m_AcceptsParts; }
   bool IsCancelled() const { return m_Cancel.IsCancelled(); }
+  // Whether a view offers the user a cancel (a deletion under way is left to finish).
+  bool IsCancellable() const { return m_Cancellable; }
 
 protected:
   // The work itself; its result is the operation's.
   virtual TOperationResult Execute() = 0;
 
   void SetDescription(const QString& _Description);
+  // Before the work starts; views read it when the operation starts.
+  void SetCancellable(bool _Cancellable) { m_Cancellable = _Cancellable; }
   void SetMaximum(int _Maximum);
   void SetPosition(int _Position);
   void Advance(int _Steps = 1) { SetPosition(m_Position + _Steps); }
@@ -74,6 +78,7 @@ private:
   int m_Maximum = 0;
   int m_Position = 0;
   TCancelToken m_Cancel;
+  bool m_Cancellable = true;
   TProgressSink* m_Sink = nullptr;
   bool m_AcceptsParts = false;
 };

@@ -1,13 +1,19 @@
 #include "ui/Dialogs.h"
 
 #include "model/MainDM.h"
+#include "transfer/OperationRunner.h"
+#include "transfer/TransferViews.h"
 #include "ui/ConnectingDlg.h"
 #include "ui/ConnectionPage.h"
+#include "ui/DataTransferDlg.h"
+#include "ui/EventListParametersDlg.h"
 #include "ui/Main.h"
 #include "ui/MessageDlg.h"
 #include "ui/MoreHelpDlg.h"
 #include "ui/PasswordDlg.h"
 #include "ui/ResetDlg.h"
+#include "ui/SyncDateTimeDlg.h"
+#include "ui/UserParametersDlg.h"
 #include "ui/WidgetUserInterface.h"
 
 TDialogs CreateDialogs(TfrmMain& _Main, TWidgetUserInterface& _UserInterface) {
@@ -38,9 +44,31 @@ TDialogs CreateDialogs(TfrmMain& _Main, TWidgetUserInterface& _UserInterface) {
   l_Dialogs.Connecting = new TfrmTCPConnectingDlg(&_Main);
   _Main.AddTranslatedWindow(TfrmTCPConnectingDlg::SectionName, l_Dialogs.Connecting);
 
+  // A read waiting for the relay to come back keeps the main window's mode.
+  l_Dialogs.Connecting->m_IsTransferPending = [] { return TransferState().Pending(); };
+
+  l_Dialogs.DataTransfer = new TfrmDataTransferDlg(&_Main);
+  _Main.AddTranslatedWindow(TfrmDataTransferDlg::SectionName, l_Dialogs.DataTransfer);
+  TfrmDataTransferDlg* l_DataTransfer = l_Dialogs.DataTransfer;
+  // Cancelling everything also ends the work the progress window shows, cancellable or not.
+  _UserInterface.AddAbortHandler(l_DataTransfer, [l_DataTransfer] {
+    OperationRunner().CancelCurrent();
+    l_DataTransfer->hide();
+  });
+
+  l_Dialogs.EventListParameters = new TfrmEventListParametersDlg(&_Main);
+  _Main.AddTranslatedWindow(TfrmEventListParametersDlg::SectionName, l_Dialogs.EventListParameters);
+  l_Dialogs.UserParameters = new TfrmUserParametersDlg(&_Main);
+  _Main.AddTranslatedWindow(TfrmUserParametersDlg::SectionName, l_Dialogs.UserParameters);
+  l_Dialogs.SyncDateTime = new TfrmSyncDateTimeDlg(&_Main);
+  _Main.AddTranslatedWindow(TfrmSyncDateTimeDlg::SectionName, l_Dialogs.SyncDateTime);
+
   l_Dialogs.Reset = new TfrmResetDlg(&_Main);
   _Main.AddTranslatedWindow(TfrmResetDlg::SectionName, l_Dialogs.Reset);
   _UserInterface.SetConnectingDialog(l_Dialogs.Connecting);
   _UserInterface.AddAbortableDialog(l_Dialogs.Password);
+  _UserInterface.AddAbortableDialog(l_Dialogs.EventListParameters);
+  _UserInterface.AddAbortableDialog(l_Dialogs.UserParameters);
+  _UserInterface.AddAbortableDialog(l_Dialogs.SyncDateTime);
   return l_Dialogs;
 }

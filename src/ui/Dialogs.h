@@ -1,11 +1,15 @@
 #pragma once
 
+class TfrmDataTransferDlg;
+class TfrmEventListParametersDlg;
 class TfrmMain;
 class TfrmMessageDlg;
 class TfrmMoreHelpDlg;
 class TfrmPasswordDlg;
 class TfrmResetDlg;
+class TfrmSyncDateTimeDlg;
 class TfrmTCPConnectingDlg;
+class TfrmUserParametersDlg;
 class TWidgetUserInterface;
 
 // The dialogs, created once at start-up as children of the main window and hidden
@@ -15,6 +19,10 @@ struct TDialogs {
   TfrmPasswordDlg* Password = nullptr;
   TfrmMessageDlg* Message = nullptr;
   TfrmTCPConnectingDlg* Connecting = nullptr;
+  TfrmDataTransferDlg* DataTransfer = nullptr;
+  TfrmEventListParametersDlg* EventListParameters = nullptr;
+  TfrmUserParametersDlg* UserParameters = nullptr;
+  TfrmSyncDateTimeDlg* SyncDateTime = nullptr;
   TfrmResetDlg* Reset = nullptr;
 };
 

@@ -20,6 +20,7 @@
 #include "ui/Icons.h"
 #include "ui/Main.h"
 #include "ui/Theme.h"
+#include "ui/WidgetTransferViews.h"
 #include "ui/WidgetUserInterface.h"
 
 namespace {
@@ -109,7 +110,9 @@ int RunVarnokPro(int& _Argc, char** _Argv) {
     // Imports, restore and the app-ID export reach the module through the record transfers.
     InstallRecordTransfer();
 
-    CreateDialogs(*l_Main, l_UserInterface);
+    const TDialogs l_Dialogs = CreateDialogs(*l_Main, l_UserInterface);
+    TWidgetTransferViews l_TransferViews(l_Dialogs.DataTransfer);
+    l_TransferViews.Install();
 
     l_Main->DoAfterCreated();
     l_Main->show();

@@ -1,7 +1,9 @@
 // Writes PNG screenshots of the program into the folder given as the only argument: the
 // connection and status pages in Hungarian and English, in the default and the dark
-// theme, the status page in a small window, the more-details window, and the
-// connecting window over the greyed status of a lost connection.
+// theme, the status page in a small window, the more-details window, the transfer
+// dialogs (progress, user and event-log queries, clock) in Hungarian with the default
+// theme and in English with the dark one, and the connecting window over the greyed
+// status of a lost connection.
 //
 // It runs the program's own start-up in a scratch portable folder (VARNOK_HOME) and
 // connects as a user would: Internet, the demo account in the login dialog, "Olvasás"
@@ -9,11 +11,13 @@
 // relay server in this process on a free loopback port. Language, theme and window
 // size are switched through the window's own controls.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -34,13 +38,17 @@
 #include "module-sim/RelayServer.h"
 #include "ui/ConnectingDlg.h"
 #include "ui/ConnectionPage.h"
+#include "ui/DataTransferDlg.h"
 #include "ui/Dialogs.h"
+#include "ui/EventListParametersDlg.h"
 #include "ui/Main.h"
 #include "ui/MainPages.h"
 #include "ui/MoreHelpDlg.h"
 #include "ui/PasswordDlg.h"
 #include "ui/StatusPage.h"
+#include "ui/SyncDateTimeDlg.h"
 #include "ui/Theme.h"
+#include "ui/UserParametersDlg.h"
 #include "ui/WidgetUserInterface.h"
 
 namespace {
@@ -155,6 +163,40 @@ bool ConnectAsUser(TfrmMain& _Main, TfrmPasswordDlg& _Login) {
   return WaitUntil([&] {
     return l_DataModule.mdSettings.FieldByName(QStringLiteral("CONNECTED")).AsBoolean() && _Main.centralWidget()->isEnabled();
   });
+}
+
+// Each transfer dialog over the main window, as it stands while in use.
+void ShootTransferDialogs(TShooter& _Shooter, TfrmMain& _Main, const TDialogs& _Dialogs, const char* _Suffix) {
+  const auto l_File = [_Suffix](const char* _Name) { return QByteArray(_Name) + _Suffix + ".png"; };
+  TfrmDataTransferDlg& l_Progress = *_Dialogs.DataTransfer;
+  constexpr int c_Maximum = 120, c_Done = 45;
+  l_Progress.InitForm(TTRead, TextBuffer().Text(QStringLiteral("pnlReadUsers")), c_Maximum, true);
+  l_Progress.ProgressBar()->setValue(c_Done);
+  l_Progress.ShowCentred();
+  _Shooter.Window(_Main, l_File("transfer-read-").constData(), {&l_Progress});
+  l_Progress.InitForm(TTWrite, TextBuffer().Text(QStringLiteral("pnlDeleteInProgress")), 1, false);
+  _Shooter.Window(_Main, l_File("transfer-delete-").constData(), {&l_Progress});
+  l_Progress.hide();
+
+  // Shown without their own event loop, so they can be drawn while up.
+  const auto l_Shoot = [&](QDialog& _Dialog, const char* _Name, const std::function<void()>& _Fill) {
+    _Dialog.show();
+    _Fill();
+    _Shooter.Window(_Main, l_File(_Name).constData(), {&_Dialog});
+    _Dialog.hide();
+  };
+  TfrmUserParametersDlg& l_Users = *_Dialogs.UserParameters;
+  l_Shoot(l_Users, "query-users-", [&] {
+    l_Users.NameEdit()->setText(QStringLiteral("Kovács"));
+    l_Users.RoleBox()->setCurrentIndex(1);
+  });
+  TfrmEventListParametersDlg& l_Events = *_Dialogs.EventListParameters;
+  l_Shoot(l_Events, "query-events-", [&] {
+    l_Events.EventTypeBox()->setCurrentIndex(1);
+    l_Events.BeginCheck()->setChecked(true);
+  });
+  TfrmSyncDateTimeDlg& l_Sync = *_Dialogs.SyncDateTime;
+  l_Shoot(l_Sync, "clock-", [&] { l_Sync.ManualButton()->click(); });
 }
 
 }  // namespace
@@ -273,6 +315,13 @@ int main(int argc, char** argv) {
     Settle();
     l_Shooter.Save(l_Dialogs.MoreHelp->grab(), "more-help-hu.png");
     l_Dialogs.MoreHelp->close();
+
+    SelectPage(l_Main, mpDeviceStatus);
+    ShootTransferDialogs(l_Shooter, l_Main, l_Dialogs, "hu");
+    SelectLanguage(l_Main, TTranslation::EnglishLanguage);
+    SelectTheme(l_Main, TTheme::DarkTheme);
+    ShootTransferDialogs(l_Shooter, l_Main, l_Dialogs, "en-dark");
+    SelectTheme(l_Main, TTheme::DefaultTheme);
 
     // The relay goes away: the connecting window tells why, the status greys.
     SelectLanguage(l_Main, TTranslation::EnglishLanguage);
