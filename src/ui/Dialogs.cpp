@@ -62,6 +62,7 @@ TDialogs CreateDialogs(TfrmMain& _Main, TWidgetUserInterface& _UserInterface) {
   _Main.AddTranslatedWindow(TfrmUserParametersDlg::SectionName, l_Dialogs.UserParameters);
   l_Dialogs.SyncDateTime = new TfrmSyncDateTimeDlg(&_Main);
   _Main.AddTranslatedWindow(TfrmSyncDateTimeDlg::SectionName, l_Dialogs.SyncDateTime);
+  SetSyncTimeChooser(l_Dialogs.SyncDateTime);
 
   l_Dialogs.Reset = new TfrmResetDlg(&_Main);
   _Main.AddTranslatedWindow(TfrmResetDlg::SectionName, l_Dialogs.Reset);

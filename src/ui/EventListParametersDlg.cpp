@@ -16,7 +16,7 @@
 #include "model/TextBuffer.h"
 #include "ui/LookupBox.h"
 #include "ui/MessageDlg.h"
-#include "ui/QueryExpressions.h"
+#include "transfer/RecordFilters.h"
 
 namespace {
 
@@ -131,30 +131,35 @@ void TfrmEventListParametersDlg::showEvent(QShowEvent* _Event) {
   m_lcPhoneNumber->setFocus(Qt::OtherFocusReason);
 }
 
-QString TfrmEventListParametersDlg::GetExpression() const {
+TRecordFilter TfrmEventListParametersDlg::Filter() const {
   TEventLogQuery l_Query;
-  l_Query.UserName = m_lcPhoneNumber->currentText();
+  l_Query.m_User = m_lcPhoneNumber->currentText();
   const QVariantList l_Type = ChosenLookup(m_dblcEventType);
   if (!l_Type.isEmpty()) {
-    TdmMain* const l_Data = dmMain();
-    if (l_Type.value(1).toString() == RefusedCallType && l_Data != nullptr) {
-      // The module logs a refused call as a call whose outcome is the refusal.
-      l_Query.Type = ModuleText(*l_Data, CallType);
-      l_Query.Result = ModuleText(*l_Data, DeniedResult);
-    } else {
-      l_Query.Type = l_Type.value(0).toString();
+    l_Query.m_EventType = l_Type.value(0).toString();
+    l_Query.m_EventTypeOrigin = l_Type.value(1).toString();
+    // The module logs a refused call as a call whose outcome is the refusal, in its own texts.
+    if (TdmMain* const l_Data = dmMain()) {
+      l_Query.m_GateCallText = ModuleText(*l_Data, CallType);
+      l_Query.m_CallDeniedText = ModuleText(*l_Data, DeniedResult);
     }
   }
-  if (m_cbBegin->isChecked()) l_Query.Begin = m_deBegin->dateTime();
-  if (m_cbEnd->isChecked()) l_Query.End = m_deEnd->dateTime();
-  return EventLogQueryExpression(l_Query);
+  if (m_cbBegin->isChecked()) l_Query.m_Begin = m_deBegin->dateTime();
+  if (m_cbEnd->isChecked()) l_Query.m_End = m_deEnd->dateTime();
+  return BuildEventLogFilter(l_Query);
 }
+
+QString TfrmEventListParametersDlg::GetExpression() const { return Filter().m_Expression; }
 
 void TfrmEventListParametersDlg::accept() {
   // The name goes into the filter as typed; the name rule keeps it from ending its term.
   if (!IsValidName(m_lcPhoneNumber->currentText())) {
     ShowError(this, TextBuffer().Text(QStringLiteral("pnlWrongName")));
     m_lcPhoneNumber->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  if (const TRecordFilter l_Filter = Filter(); l_Filter.IsRefused()) {
+    ShowError(this, l_Filter.m_Refusal);
     return;
   }
   QDialog::accept();

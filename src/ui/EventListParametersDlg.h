@@ -1,4 +1,5 @@
 #pragma once
+#include "transfer/RecordFilters.h"
 #include <QDialog>
 #include <QString>
 
@@ -15,7 +16,6 @@ class TfrmEventListParametersDlg : public QDialog {
 public:
   static inline const QString SectionName = QStringLiteral("EventListParametersDlg");
   // The module's event keys a refused call is asked for by.
-  static inline const QString RefusedCallType = QStringLiteral("ltType_gden");
   static inline const QString CallType = QStringLiteral("ltType_gcall");
   static inline const QString DeniedResult = QStringLiteral("ltCallRight_deny");
 
@@ -25,6 +25,8 @@ public:
   // returns false with the empty text.
   bool GetEventLogParameters(QString& _Parameters);
   // The expression of what the fields hold now.
+  // The filter of what the fields hold, or why it may not be sent.
+  TRecordFilter Filter() const;
   QString GetExpression() const;
   // Empties the fields, refills the lists and takes the module's date format, as every
   // opening does.

@@ -99,11 +99,19 @@ TSyncMode TfrmSyncDateTimeDlg::SyncMode() const { return m_rbManual->isChecked()
 
 QDateTime TfrmSyncDateTimeDlg::Manual() const { return m_deSyncDateTime->dateTime(); }
 
+TfrmSyncDateTimeDlg::~TfrmSyncDateTimeDlg() {
+  if (&SyncTimeChooser() == this) SetSyncTimeChooser(nullptr);
+}
+
 bool TfrmSyncDateTimeDlg::GetSyncTimeMode(TSyncMode& _SyncMode, QDateTime& _Manual) {
   _SyncMode = smAuto;
   _Manual = QDateTime::currentDateTime();
   TdmMain* const l_Data = dmMain();
   if (l_Data == nullptr || l_Data->Settings.DEBUG_MODE.AsInteger() != c_DebugMode) return true;
+  return Choose(_SyncMode, _Manual);
+}
+
+bool TfrmSyncDateTimeDlg::Choose(TSyncMode& _SyncMode, QDateTime& _Manual) {
   if (exec() != QDialog::Accepted) return false;
   _SyncMode = SyncMode();
   _Manual = Manual();

@@ -1,4 +1,5 @@
 #pragma once
+#include "transfer/ModuleClock.h"
 #include <QDateTime>
 #include <QDialog>
 #include <QString>
@@ -15,16 +16,19 @@ class QToolButton;
 // The clock setting's question, asked only in debug mode: the PC's time or a moment typed
 // in ("Megadott időpont", which alone enables the date-time edit). Created once at
 // start-up and reused.
-class TfrmSyncDateTimeDlg : public QDialog {
+class TfrmSyncDateTimeDlg : public QDialog, public TSyncTimeChooser {
 public:
   static inline const QString SectionName = QStringLiteral("SyncDateTimeDlg");
 
   explicit TfrmSyncDateTimeDlg(QWidget* _Parent = nullptr);
+  ~TfrmSyncDateTimeDlg() override;
 
   // smAuto and now to start with. Outside debug mode (settings DEBUG_MODE not 1) that is
   // the answer, without asking. In debug mode the dialog asks: "Írás" returns true with
   // the choice and the edit's moment, "Mégse" false (nothing is to be sent).
   bool GetSyncTimeMode(TSyncMode& _SyncMode, QDateTime& _Manual);
+  // The question itself, for the clock setting of the transfer layer (installed at start-up).
+  bool Choose(TSyncMode& _SyncMode, QDateTime& _Manual) override;
 
   TSyncMode SyncMode() const;
   QDateTime Manual() const;

@@ -13,7 +13,7 @@
 #include "model/TextBuffer.h"
 #include "ui/LookupBox.h"
 #include "ui/MessageDlg.h"
-#include "ui/QueryExpressions.h"
+#include "transfer/RecordFilters.h"
 
 namespace {
 
@@ -93,15 +93,19 @@ void TfrmUserParametersDlg::showEvent(QShowEvent* _Event) {
   m_teName->setFocus(Qt::OtherFocusReason);
 }
 
-QString TfrmUserParametersDlg::GetExpression() const {
+TRecordFilter TfrmUserParametersDlg::Filter() const {
   TUserQuery l_Query;
-  l_Query.Name = m_teName->text();
-  l_Query.PhoneNumber = m_tePhoneNumber->text();
-  l_Query.RoleCode = Chosen(m_dblcRole);
-  l_Query.ShemaName = Chosen(m_dblcShema);
-  l_Query.RuleTypeCode = Chosen(m_dblcOVRType);
-  return UserQueryExpression(l_Query);
+  l_Query.m_Name = m_teName->text();
+  l_Query.m_PhoneNumber = m_tePhoneNumber->text();
+  l_Query.m_Role = Chosen(m_dblcRole).value_or(QString());
+  l_Query.m_Shema = Chosen(m_dblcShema).value_or(QString());
+  const std::optional<QString> l_RuleType = Chosen(m_dblcOVRType);
+  l_Query.m_RuleTypeSet = l_RuleType.has_value();
+  l_Query.m_RuleType = l_RuleType.value_or(QString());
+  return BuildUserFilter(l_Query);
 }
+
+QString TfrmUserParametersDlg::GetExpression() const { return Filter().m_Expression; }
 
 void TfrmUserParametersDlg::accept() {
   if (!IsValidName(m_teName->text())) {
@@ -112,6 +116,10 @@ void TfrmUserParametersDlg::accept() {
   if (!IsValidPhoneNumber(m_tePhoneNumber->text())) {
     ShowError(this, TextBuffer().Text(QStringLiteral("pnlWrongPhoneNumber")));
     m_tePhoneNumber->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  if (const TRecordFilter l_Filter = Filter(); l_Filter.IsRefused()) {
+    ShowError(this, l_Filter.m_Refusal);
     return;
   }
   QDialog::accept();

@@ -1,4 +1,5 @@
 #pragma once
+#include "transfer/RecordFilters.h"
 #include <QDialog>
 #include <QString>
 
@@ -21,6 +22,8 @@ public:
   // nothing was given); "Mégse" returns false with the empty text.
   bool GetUserParameters(QString& _Parameters);
   // The expression of what the fields hold now.
+  // The filter of what the fields hold, or why it may not be sent.
+  TRecordFilter Filter() const;
   QString GetExpression() const;
   // Empties the fields and refills the lists, as every opening does.
   void Prepare();

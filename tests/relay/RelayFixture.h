@@ -53,11 +53,19 @@ protected:
   }
 
   // Moves test time past the reconnection spacing while the client is not connected,
-  // at most once per pass of the client thread: only the spacing is skipped, never a
-  // reply wait of the login or of a request. _Seen: the pass count at the last move.
+  // once for each pass of the client thread that ended without a connection: only the
+  // spacing is skipped, never a reply wait of the login or of a request. The first look
+  // only notes the pass count, so an attempt already under way keeps its spacing (moving
+  // time then would leave the spacing used up as soon as that connection is there).
+  // _Seen: the pass count at the last look that counted.
   static void HurryReconnection(std::optional<quint64>& _Seen) {
     const quint64 l_Passes = g_TCPClient->GetPasses();
-    if (g_TCPClient->GetIsConnected() || (_Seen && l_Passes <= *_Seen)) return;
+    if (g_TCPClient->GetIsConnected()) return;
+    if (!_Seen) {
+      _Seen = l_Passes;
+      return;
+    }
+    if (l_Passes <= *_Seen) return;
     TClock::Advance(TTCPClient::ReconnectSpacingMs);
     _Seen = l_Passes;
   }
