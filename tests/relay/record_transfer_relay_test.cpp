@@ -249,3 +249,22 @@ TEST_F(RecordTransferRelay, AddAndDeleteReachTheModule) {
   EXPECT_EQ(ModuleUserNames(), (QStringList{"User0002", "Relay Anna"}));
   EXPECT_TRUE(m_Ui.Messages().empty());
 }
+
+// Replies to the second window that carry no record. Through the Internet slot a window
+// never comes back as the single line "CM": the tag alone, like any line of two characters,
+// is dropped, so "CM" with the module's "OK" is an empty window. It ends the read with the
+// rows so far instead of asking the same window without end.
+TEST_F(RecordTransferRelay, AWindowAnsweredByTheTagAloneEndsTheRead) {
+  for (const char* l_Reply : {"CM\r\nOK\r\n", "CMCM\r\nOK\r\n"}) {
+    SCOPED_TRACE(l_Reply);
+    ResetUsers(10);
+    const int l_First = TRecordReader::RelayWindowSize;
+    const int l_Before = ReceivedCount(UserWindow(l_First));
+    m_Server.AnswerRequests(UserWindow(l_First).mid(2), QString::fromLatin1(l_Reply));
+    EXPECT_TRUE(ReadRecords(g_User, QString(), tmNormal));
+    m_Server.AnswerRequests(UserWindow(l_First).mid(2), QString());
+    EXPECT_EQ(UserNames(), ModuleUserNames().mid(0, l_First));
+    EXPECT_EQ(ReceivedCount(UserWindow(l_First)) - l_Before, 1);
+    EXPECT_TRUE(m_Ui.Messages().empty());
+  }
+}
