@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "link/DataTransfer.h"
 #include "link/RecordRead.h"
 #include "model/MainDM.h"
+#include "support/ClockWaits.h"
 #include "support/TempDir.h"
 #include "transfer/DataTransferDlg.h"
 #include "transfer/Operation.h"
@@ -267,4 +269,54 @@ TEST_F(RecordTransferRelay, AWindowAnsweredByTheTagAloneEndsTheRead) {
     EXPECT_EQ(ReceivedCount(UserWindow(l_First)) - l_Before, 1);
     EXPECT_TRUE(m_Ui.Messages().empty());
   }
+}
+
+// The slot's repeat of a dropped window gives up waiting for the new login while that
+// login is still under way: the socket is connected again, but the relay is not back yet.
+// The read waits for the login all the same instead of failing.
+TEST_F(RecordTransferRelay, AReadWaitsForALoginStillUnderWay) {
+  ResetUsers(10);
+  const int l_First = TRecordReader::RelayWindowSize;
+  const QString l_Open = QStringLiteral("SROPENECHO=CM");
+  const int l_Logins = ReceivedCount(l_Open);
+  m_Server.DropWhenReceived(UserWindow(l_First));
+  m_Server.HoldWhenReceived(l_Open);
+  m_Views.OnPending = [this](bool _Pending) {
+    if (_Pending) m_Server.ReleaseHeld();
+  };
+  std::atomic<bool> l_Over{false};
+  std::thread l_Helper([&] {
+    // The slot's repeat waits for a login; its deadline is the latest wait while the
+    // client is down (the client's own pauses are short).
+    qint64 l_RepeatDeadline = 0;
+    WaitFor([&] {
+      if (l_Over) return true;
+      if (g_TCPClient->GetIsConnected() || g_TCPClient->GetLoginWaiters() == 0) return false;
+      for (const TClock::TWait& l_Wait : TClock::Waits()) l_RepeatDeadline = std::max(l_RepeatDeadline, l_Wait.Deadline);
+      return l_RepeatDeadline >= TClock::Elapsed() + TTCPClient::ReplyTimeoutMs;
+    });
+    // The new login begins later, so it is still held when that wait runs out.
+    std::optional<quint64> l_Seen;
+    WaitFor([&] {
+      if (l_Over || ReceivedCount(l_Open) > l_Logins) return true;
+      HurryReconnection(l_Seen);
+      return false;
+    });
+    if (!l_Over) MoveClockTo(l_RepeatDeadline);
+    WaitFor([&] {
+      if (l_Over || ReceivedCount(UserWindow(l_First)) >= 2) return true;
+      if (m_Views.PendingStarts > 0 && g_TCPSlot->GetIsAuthenticated()) TClock::Advance(TRecordReadOperation::RelayCheckMs);
+      return false;
+    });
+  });
+  const bool l_Read = ReadRecords(g_User, QString(), tmNormal);
+  l_Over = true;
+  l_Helper.join();
+  m_Server.ReleaseHeld();
+
+  EXPECT_TRUE(l_Read);
+  EXPECT_EQ(m_Views.PendingStarts, 1);
+  EXPECT_EQ(ReceivedCount(UserWindow(l_First)), 2);
+  EXPECT_EQ(UserNames(), ModuleUserNames());
+  EXPECT_TRUE(m_Ui.Messages().empty());
 }
