@@ -111,7 +111,7 @@ protected:
         if (m_Views.PendingStarts == 0) return false;
         if (_Reconnect && !g_TCPClient->GetIsConnected())
           HurryReconnection(l_Seen);
-        else if (_Reconnect ? g_TCPSlot->GetIsAuthenticated() : true)
+        else if (!_Reconnect || g_TCPSlot->GetIsAuthenticated())
           TClock::Advance(TRecordReadOperation::RelayCheckMs);
         return false;
       });
