@@ -37,7 +37,7 @@ TOperationResult TRecordReadOperation::Execute() {
     l_Window->HasTimeOut = true;
     const TOperationResult l_Result = RunRequest(ReadRecordsFromSlot, l_Window);
     if (!l_Result.Succeeded()) {
-      if (l_Result.Status != TOperationStatus::osCancelled && WaitForRelay()) continue;
+      if (l_Result.Status != TOperationStatus::osCancelled && WaitForRelay(l_Result)) continue;
       return m_LinkGone ? TOperationResult::LinkLost() : l_Result;
     }
     QStringList l_Records;
@@ -61,9 +61,12 @@ bool RelayLoggedIn() {
 }
 }  // namespace
 
-bool TRecordReadOperation::WaitForRelay() {
+bool TRecordReadOperation::WaitForRelay(const TOperationResult& _Failure) {
   TTCPSlot* l_Relay = g_TCPSlot;
-  if (LinkSettings().IsUSBMode() || !l_Relay || l_Relay->GetIsConnected()) return false;
+  if (LinkSettings().IsUSBMode() || !l_Relay) return false;
+  // The client may already be connecting again when the failure is seen: a lost link
+  // counts even when the socket is back, and the wait ends once the login is.
+  if (_Failure.Status != TOperationStatus::osLinkLost && l_Relay->GetIsConnected()) return false;
   SetPending(true);
   bool l_Going = true;
   while (l_Going && LinkSettings().IsConnected() && !RelayLoggedIn()) l_Going = Pause(RelayCheckMs);

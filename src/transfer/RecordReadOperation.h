@@ -37,9 +37,10 @@ protected:
   const QString& Table() const { return m_Table; }
 
 private:
-  // A failed window over the Internet with the relay connection gone: waits for it.
-  // True when the window should be asked again.
-  bool WaitForRelay();
+  // A window that failed over the Internet because the relay connection went (or is gone
+  // now): waits for the relay to be logged in again. True when the window should be
+  // asked again.
+  bool WaitForRelay(const TOperationResult& _Failure);
 
   const QString m_Table;
   const QString m_Filter;
