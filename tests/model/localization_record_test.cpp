@@ -141,7 +141,9 @@ TEST_F(Localization, ModifyRecordOfTheCurrentEntry) {
     const QString l_Record = m_Model->GetLocalizationRecord();
     EXPECT_EQ(l_Record, QString::fromUtf8(l_Case.Record)) << l_Case.Text;
     EXPECT_EQ(m_Model->LastRecordRefusal().IsRefused(), l_Record.isEmpty()) << l_Case.Text;
-    if (l_Record.isEmpty()) EXPECT_TRUE(m_Model->LastRecordRefusal().m_Field.contains("LOCALIZATION"));
+    if (l_Record.isEmpty()) {
+      EXPECT_TRUE(m_Model->LastRecordRefusal().m_Field.contains("LOCALIZATION"));
+    }
   }
 }
 

@@ -143,8 +143,11 @@ TEST_P(TDeviceCommands, TheTestEmailReachesTheModule) {
   const QString l_Log = LogText();
   EXPECT_TRUE(l_Log.contains(QStringLiteral("SendDeviceParameter"))) << l_Log.toStdString();
   EXPECT_TRUE(l_Log.contains(QStringLiteral("GATE:TMAIL error=%1").arg(int(seBadValue)))) << l_Log.toStdString();
-  for (const QString& l_Line : l_Log.split(QLatin1Char('\n')))
-    if (l_Line.contains(QStringLiteral("SendDeviceParameter"))) EXPECT_FALSE(l_Line.contains(QStringLiteral("nem-cim")));
+  for (const QString& l_Line : l_Log.split(QLatin1Char('\n'))) {
+    if (l_Line.contains(QStringLiteral("SendDeviceParameter"))) {
+      EXPECT_FALSE(l_Line.contains(QStringLiteral("nem-cim")));
+    }
+  }
   EXPECT_TRUE(m_Ui.Messages().empty()) << "the main window shows the outcome";
 }
 
