@@ -9,7 +9,7 @@
 // every table's codec.
 
 // A received record "<index><field1><field2>...": every "<" removed, split at every ">".
-// Part 0 is the module's record index, part 1 the first field; a trailing empty part
+// The piece at 0 is the module's record index, the one at 1 the first field; a trailing empty piece
 // follows the last ">".
 QStringList SplitRecord(const QString& _Definition);
 // As SplitRecord; a text that gives fewer than two parts is read as a comma-separated
