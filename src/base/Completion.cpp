@@ -1,23 +1,18 @@
 #include "base/Completion.h"
 
-#include <QCoreApplication>
+#include <QAbstractEventDispatcher>
 #include <QEventLoop>
-#include <QThread>
 #include <QTimer>
 #include <climits>
 
 #include "base/CancelToken.h"
 #include "base/Clock.h"
+#include "base/UserInterfaceThread.h"
 
 namespace {
 constexpr qint64 NoDeadline = 0;
 // How often a manual test clock is looked at: it moves without any event of its own.
 constexpr int ManualClockCheckMs = 20;
-
-bool OnUserInterfaceThread() {
-  const QCoreApplication* l_App = QCoreApplication::instance();
-  return l_App && QThread::currentThread() == l_App->thread();
-}
 
 // Removes a waker from a cancel token on every way out of a wait.
 class TCancelWaker {
@@ -74,36 +69,34 @@ TWaitResult TCompletion::WaitBlocking(TCancelToken* _Cancel, qint64 _Deadline) {
 }
 
 TWaitResult TCompletion::WaitInEventLoop(TCancelToken* _Cancel, qint64 _Deadline) {
-  QEventLoop l_Loop;
-  // Posted, so a wake from a worker or from inside a window event ends the loop only once
-  // control is back in it. A plain quit event, which the loop's thread alone deletes: a
-  // queued call's slot object would be freed by whichever thread drops it last, which
-  // ThreadSanitizer cannot tell from a race.
-  const auto l_Quit = [&l_Loop] { QCoreApplication::postEvent(&l_Loop, new QEvent(QEvent::Quit)); };
+  // A wake only nudges this thread's event dispatcher: no object passes between the threads,
+  // and the state it announces is read under our own lock, where the thread checker sees it.
+  // A wake from inside a window event takes effect once that event has been handled.
+  QAbstractEventDispatcher* const l_Dispatcher = QAbstractEventDispatcher::instance();
+  const auto l_Wake = [l_Dispatcher] { l_Dispatcher->wakeUp(); };
   {
     std::lock_guard l_Lock(m_Mutex);
     if (m_Done) return TWaitResult::wrDone;
-    m_Wake = l_Quit;
+    m_Wake = l_Wake;
   }
-  TCancelWaker l_CancelWake(_Cancel, l_Quit);
+  TCancelWaker l_CancelWake(_Cancel, l_Wake);
+  // Its firing is an event of its own, after which the deadline is looked at again.
   QTimer l_DeadlineTimer;
   if (_Deadline != NoDeadline) {
-    QObject::connect(&l_DeadlineTimer, &QTimer::timeout, &l_Loop, [&] {
-      if (TClock::Elapsed() >= _Deadline) l_Loop.quit();
-    });
     const qint64 l_Left = std::max<qint64>(_Deadline - TClock::Elapsed(), 0);
     l_DeadlineTimer.start(TClock::IsManual() ? ManualClockCheckMs : static_cast<int>(std::min<qint64>(l_Left, INT_MAX)));
   }
+  QEventLoop l_Loop;
   for (;;) {
     {
       std::lock_guard l_Lock(m_Mutex);
       const bool l_Expired = _Deadline != NoDeadline && TClock::Elapsed() >= _Deadline;
       if (m_Done || (_Cancel && _Cancel->IsCancelled()) || l_Expired) {
-        // The loop goes away with this frame: nobody may post to it any more.
+        // The dispatcher may not be nudged for this wait any more.
         m_Wake = nullptr;
         return Outcome(_Cancel);
       }
     }
-    l_Loop.exec();
+    l_Loop.processEvents(QEventLoop::WaitForMoreEvents);
   }
 }

@@ -1,10 +1,10 @@
 #include "link/DataTransfer.h"
 
 #include <QCoreApplication>
-#include <QThread>
 #include <exception>
 
 #include "base/UserInterface.h"
+#include "base/UserInterfaceThread.h"
 #include "base/Logger.h"
 #include "link/HIDConnection.h"
 #include "link/LinkSettings.h"
@@ -152,10 +152,9 @@ void GetDeviceStatus() {
 }
 
 void AbortAll() {
-  QCoreApplication* l_App = QCoreApplication::instance();
-  if (l_App && QThread::currentThread() != l_App->thread()) {
+  if (!OnUserInterfaceThread() && QCoreApplication::instance()) {
     // Windows and tables belong to the user-interface thread.
-    QMetaObject::invokeMethod(l_App, [] { AbortAll(); }, Qt::QueuedConnection);
+    RunOnUserInterfaceThread([] { AbortAll(); });
     return;
   }
   LinkSettings().AllowEmptyTables();

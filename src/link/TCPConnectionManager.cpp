@@ -1,12 +1,10 @@
 #include "link/TCPConnectionManager.h"
 
-#include <QCoreApplication>
-#include <QObject>
-#include <QThread>
 #include <exception>
 
 #include "base/Clock.h"
 #include "base/UserInterface.h"
+#include "base/UserInterfaceThread.h"
 #include "base/Logger.h"
 #include "link/DataTransfer.h"
 #include "link/RelayTexts.h"
@@ -18,7 +16,7 @@ namespace {
 const QString c_Sender = QStringLiteral("TCPConnectionManager");
 }
 
-TTCPConnectionManager::TTCPConnectionManager() : m_Context(std::make_unique<QObject>()) {
+TTCPConnectionManager::TTCPConnectionManager() {
   m_Thread = std::thread([this] { Execute(); });
 }
 
@@ -85,18 +83,15 @@ QString TTCPConnectionManager::ConnectingText() const {
 }
 
 void TTCPConnectionManager::RunOnUserInterface(std::function<void()> _Work) {
-  if (!QCoreApplication::instance() || QThread::currentThread() == m_Context->thread()) {
+  if (OnUserInterfaceThread()) {
     _Work();
     return;
   }
   ++m_PendingWindowCalls;
-  QMetaObject::invokeMethod(
-      m_Context.get(),
-      [this, l_Work = std::move(_Work)] {
-        l_Work();
-        --m_PendingWindowCalls;
-      },
-      Qt::QueuedConnection);
+  RunOnUserInterfaceThread([this, l_Work = std::move(_Work)] {
+    l_Work();
+    --m_PendingWindowCalls;
+  });
 }
 
 void TTCPConnectionManager::ShowTCPConnectingDlg() {

@@ -7,8 +7,6 @@
 #include <mutex>
 #include <thread>
 
-class QObject;
-
 // Turns the user's connect and disconnect commands in Internet mode into an open or
 // closed relay connection and watches it from a thread of its own (a pass every 100 ms):
 // shows the connecting window while the link is down, hides it once logged in, reports a
@@ -72,7 +70,6 @@ private:
   // window calls still queued; a pass does not queue another while one is pending.
   std::atomic<bool> m_DialogVisible{false};
   std::atomic<int> m_PendingWindowCalls{0};
-  std::unique_ptr<QObject> m_Context;  // lives in the user-interface thread
 
   std::mutex m_WakeMutex;
   std::condition_variable m_Wake;

@@ -39,6 +39,19 @@ struct TRelayServer::TConnection {
 };
 
 namespace {
+// A string with data of its own. Qt counts shared string data with atomics the thread
+// checker cannot see: a string kept by a test and by a connection thread, read by one and
+// released by the other, would look like a race. What a test hands in and what a
+// connection takes out to use after the lock are copied whole.
+QString Own(const QString& _Text) { return QString(_Text.constData(), _Text.size()); }
+
+QStringList Own(const QStringList& _Lines) {
+  QStringList l_Copies;
+  l_Copies.reserve(_Lines.size());
+  for (const QString& l_Line : _Lines) l_Copies.append(Own(l_Line));
+  return l_Copies;
+}
+
 QString HexId() { return QString::number(QRandomGenerator::global()->generate(), 16).toUpper().rightJustified(8, '0'); }
 
 QByteArray Frame(const QByteArray& _Text) {
@@ -252,7 +265,7 @@ void TRelayServer::HandleServerLine(TConnection& _Connection, const QString& _Li
     QString l_Prefix;
     {
       std::lock_guard l_Lock(m_Mutex);
-      l_Prefix = m_AnswerPrefix;
+      l_Prefix = Own(m_AnswerPrefix);
     }
     const QString l_Expected =
         HashMD5(HashMD5(l_Prefix.toUpper() + ':' + _Connection.Seed1) + ':' + _Connection.Seed2);
@@ -312,7 +325,7 @@ void TRelayServer::HandleCommandLine(TConnection& _Connection, const QString& _L
       return;
     }
     if (!m_StandingAnswer.isEmpty() && _Line.mid(2).startsWith(m_AnsweredRequest)) {
-      const QString l_Line = m_StandingAnswer;
+      const QString l_Line = Own(m_StandingAnswer);
       l_Lock.unlock();
       SendLine(_Connection, l_Line);
       return;
@@ -444,33 +457,33 @@ void TRelayServer::SetCloudAnswers(const TRelayCloudAnswers& _Answers) {
 
 void TRelayServer::SetAnswerPrefix(const QString& _Prefix) {
   std::lock_guard l_Lock(m_Mutex);
-  m_AnswerPrefix = _Prefix;
+  m_AnswerPrefix = Own(_Prefix);
 }
 
 void TRelayServer::DropWhenReceived(const QString& _Text) {
   std::lock_guard l_Lock(m_Mutex);
-  m_DropTexts.append(_Text);
+  m_DropTexts.append(Own(_Text));
 }
 
 void TRelayServer::ReplaceNextReplies(const QStringList& _Lines) {
   std::lock_guard l_Lock(m_Mutex);
-  m_Replacements += _Lines;
+  m_Replacements += Own(_Lines);
 }
 
 void TRelayServer::AnswerRequests(const QString& _Request, const QString& _Line) {
   std::lock_guard l_Lock(m_Mutex);
-  m_AnsweredRequest = _Request;
-  m_StandingAnswer = _Line;
+  m_AnsweredRequest = Own(_Request);
+  m_StandingAnswer = Own(_Line);
 }
 
 void TRelayServer::ReplaceNextSessionIds(const QStringList& _Ids) {
   std::lock_guard l_Lock(m_Mutex);
-  m_SessionIdReplacements += _Ids;
+  m_SessionIdReplacements += Own(_Ids);
 }
 
 void TRelayServer::HoldWhenReceived(const QString& _Text) {
   std::lock_guard l_Lock(m_Mutex);
-  m_HoldTexts.append(_Text);
+  m_HoldTexts.append(Own(_Text));
 }
 
 void TRelayServer::ReleaseHeld() {
