@@ -46,7 +46,7 @@ void TThreadParameters::SetReady() {
   Done.Signal();
 }
 
-TWaitResult RunWorker(const TWorkerBody& _Body, const TRequest& _Request, TCancelToken* _Cancel, qint64 _TimeOutMs) {
+void StartWorker(const TWorkerBody& _Body, const TRequest& _Request) {
   {
     std::lock_guard l_Lock(_Request->CriticalSection);
     _Request->Ready = false;
@@ -71,6 +71,9 @@ TWaitResult RunWorker(const TWorkerBody& _Body, const TRequest& _Request, TCance
     }
   }
   for (std::thread& l_Thread : l_Finished) l_Thread.join();
+}
+
+TWaitResult AwaitWorker(const TRequest& _Request, TCancelToken* _Cancel, qint64 _TimeOutMs) {
   const TWaitResult l_Result = _Request->Done.Wait(_Cancel, _TimeOutMs);
   if (l_Result != TWaitResult::wrDone) {
     _Request->Cancelled = true;
@@ -90,6 +93,11 @@ TWaitResult RunWorker(const TWorkerBody& _Body, const TRequest& _Request, TCance
   }
   if (l_Ended.joinable()) l_Ended.join();
   return l_Result;
+}
+
+TWaitResult RunWorker(const TWorkerBody& _Body, const TRequest& _Request, TCancelToken* _Cancel, qint64 _TimeOutMs) {
+  StartWorker(_Body, _Request);
+  return AwaitWorker(_Request, _Cancel, _TimeOutMs);
 }
 
 void FinishWorkers() {

@@ -63,5 +63,11 @@ using TWorkerBody = std::function<void(TThreadParameters& _Parameters)>;
 TWaitResult RunWorker(const TWorkerBody& _Body, const TRequest& _Request, TCancelToken* _Cancel = nullptr,
                       qint64 _TimeOutMs = 0);
 
+// RunWorker in two halves, so that the caller can do its own work while the module answers:
+// the request runs from StartWorker on; AwaitWorker waits for it as RunWorker does. A
+// request started and then given up without a wait is marked Cancelled by its caller.
+void StartWorker(const TWorkerBody& _Body, const TRequest& _Request);
+TWaitResult AwaitWorker(const TRequest& _Request, TCancelToken* _Cancel = nullptr, qint64 _TimeOutMs = 0);
+
 // Stops every worker still running and waits for them to end; before the slots go.
 void FinishWorkers();

@@ -29,7 +29,18 @@ void TOperation::Notify() {
 
 TOperationResult TOperation::RunRequest(const TWorkerBody& _Body, const TRequest& _Request, qint64 _TimeOutMs) {
   if (IsCancelled()) return TOperationResult::Cancelled();
-  const TWaitResult l_Wait = RunWorker(_Body, _Request, &m_Cancel, _TimeOutMs);
+  StartRequest(_Body, _Request);
+  return AwaitRequest(_Request, _TimeOutMs);
+}
+
+TOperationResult TOperation::AwaitRequest(const TRequest& _Request, qint64 _TimeOutMs) {
+  // A cancel given while the operation worked between the halves wins over a reply that
+  // has come meanwhile.
+  if (IsCancelled()) {
+    AbandonRequest(_Request);
+    return TOperationResult::Cancelled();
+  }
+  const TWaitResult l_Wait = AwaitWorker(_Request, &m_Cancel, _TimeOutMs);
   return TOperationResult::FromRequest(*_Request, l_Wait);
 }
 

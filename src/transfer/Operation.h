@@ -61,6 +61,11 @@ protected:
   // Runs one module request on a worker and waits for it, at most _TimeOutMs (0: the
   // link's own time-outs only) and no longer than the operation is not cancelled.
   TOperationResult RunRequest(const TWorkerBody& _Body, const TRequest& _Request, qint64 _TimeOutMs = 0);
+  // The same in two halves: the request runs while the operation does other work between
+  // them. A started request that is not awaited must be abandoned.
+  void StartRequest(const TWorkerBody& _Body, const TRequest& _Request) { StartWorker(_Body, _Request); }
+  TOperationResult AwaitRequest(const TRequest& _Request, qint64 _TimeOutMs = 0);
+  static void AbandonRequest(const TRequest& _Request) { _Request->Cancelled = true; }
   // Lets _Milliseconds of TClock time pass while the windows run; false when the operation
   // was cancelled meanwhile.
   bool Pause(qint64 _Milliseconds);

@@ -41,6 +41,8 @@ private:
   // now): waits for the relay to be logged in again. True when the window should be
   // asked again.
   bool WaitForRelay(const TOperationResult& _Failure);
+  // Sends the window _Query; AwaitRequest gives its reply.
+  TRequest StartWindow(const QString& _Query);
 
   const QString m_Table;
   const QString m_Filter;

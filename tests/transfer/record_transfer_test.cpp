@@ -121,11 +121,14 @@ TEST_F(RecordTransfer, NextWindowStartsAfterTheLastIndexNotTheLineCount) {
 
 TEST_F(RecordTransfer, CancelDuringABatchKeepsTheRowsRead) {
   m_Module->AddUsers(45);
-  m_Views.OnProgress = [this, l_Once = false](int _Position) mutable {
-    if (_Position < 20 || std::exchange(l_Once, true)) return;
-    // The second window is never answered; the cancel button is pressed while it waits.
-    m_Backend.Faults().SwallowReplies = 1;
-    QTimer::singleShot(0, [] { OperationRunner().CancelCurrent(); });
+  // The count and the first window are answered, the second window never; the cancel
+  // button is pressed while the read waits for it.
+  m_Backend.Faults().SparedRequests = 2;
+  m_Backend.Faults().SwallowReplies = 1;
+  m_Views.OnProgress = [l_Once = false](int _Position) mutable {
+    // The first window moves the bar by its lines, its closing line included.
+    if (_Position >= 20 && !std::exchange(l_Once, true))
+      QTimer::singleShot(0, [] { OperationRunner().CancelCurrent(); });
   };
   EXPECT_FALSE(ReadRecords(g_User, QString(), tmNormal));
   EXPECT_EQ(m_Model->mdUser.RecordCount(), 20);

@@ -250,12 +250,13 @@ void TEmulatedHIDBackend::HandleFrame(TDevice& _Device, const SimFrames::TFrameR
       const QString l_Request = QString::fromUtf8(l_In.Text.left(l_End + 2));
       l_In.Text.remove(0, l_End + 2);
       ++_Device.Requests[g_SlotRequests];
+      const bool l_Faulty = !TakeFault(m_Faults.SparedRequests);
       QByteArray l_Reply;
-      if (TakeFault(m_Faults.ErrorReplies)) l_Reply = SimError(m_Faults.ErrorCode);
-      else if (TakeFault(m_Faults.ReplaceReplies)) l_Reply = m_ReplacementReply;
+      if (l_Faulty && TakeFault(m_Faults.ErrorReplies)) l_Reply = SimError(m_Faults.ErrorCode);
+      else if (l_Faulty && TakeFault(m_Faults.ReplaceReplies)) l_Reply = m_ReplacementReply;
       else l_Reply = _Device.Module->Execute(l_Request, ssUSB);
-      if (!TakeFault(m_Faults.SwallowReplies))
-        Queue(_Device, g_SlotRequests, l_Reply, m_Faults.ReplyDelayMs, TakeFault(m_Faults.TruncatedReplies));
+      if (!l_Faulty || !TakeFault(m_Faults.SwallowReplies))
+        Queue(_Device, g_SlotRequests, l_Reply, m_Faults.ReplyDelayMs, l_Faulty && TakeFault(m_Faults.TruncatedReplies));
     }
   } else if (_Frame.Slot == g_SlotStatus) {
     qsizetype l_At;

@@ -15,6 +15,9 @@ struct TSimFaults {
   std::atomic<int> FrameFaultSlot{0};
   // Every reply on slots 4 and 6 is held back this long (TClock milliseconds).
   std::atomic<int> ReplyDelayMs{0};
+  // The next N requests on slot 6 are answered as usual before the reply faults below
+  // (error, replacement, swallowed, truncated) start counting.
+  std::atomic<int> SparedRequests{0};
   // The next N requests on slot 6 are answered "\r\nERROR(ErrorCode)\r\n" without being run.
   std::atomic<int> ErrorReplies{0};
   std::atomic<int> ErrorCode{5};
@@ -33,6 +36,7 @@ struct TSimFaults {
     CorruptProbability = 0.0;
     FrameFaultSlot = 0;
     ReplyDelayMs = 0;
+    SparedRequests = 0;
     ErrorReplies = 0;
     ErrorCode = 5;
     SwallowReplies = 0;
