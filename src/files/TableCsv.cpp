@@ -46,17 +46,28 @@ QHash<QString, QString> AppidListsByUser(TdmMain& _Model) {
   return l_Lists;
 }
 
-std::vector<int> VisibleFields(TMemTable& _Table) {
+// Installer settings that never go into a file: the plain password and the module's own
+// time-zone and camera twins.
+bool IsHiddenSetting(TdmMain& _Model, TMemTable& _Table, int _Field) {
+  if (&_Table != &_Model.mdDeviceSettings) return false;
+  const TDeviceSettingsFields& l_Fields = _Model.DeviceSettings;
+  for (const TMemField l_Hidden : {l_Fields.SMTP_PASSWORD, l_Fields.CAM1_CODED, l_Fields.CAM2_CODED, l_Fields.TIME_ZONE_SHIFT,
+                                   l_Fields.DAYLIGHT, l_Fields.DAYLIGHT_BEGIN, l_Fields.DAYLIGHT_END})
+    if (l_Hidden.Index() == _Field) return true;
+  return false;
+}
+
+std::vector<int> VisibleFields(TdmMain& _Model, TMemTable& _Table) {
   std::vector<int> l_Fields;
   for (int i = 0; i < _Table.FieldCount(); ++i)
-    if (_Table.Field(i).Visible()) l_Fields.push_back(i);
+    if (_Table.Field(i).Visible() && !IsHiddenSetting(_Model, _Table, i)) l_Fields.push_back(i);
   return l_Fields;
 }
 }  // namespace
 
 QStringList CsvHeaderNames(TdmMain& _Model, TMemTable& _Table) {
   QStringList l_Names;
-  for (const int l_Field : VisibleFields(_Table)) l_Names << _Table.FieldDef(l_Field).m_Name;
+  for (const int l_Field : VisibleFields(_Model, _Table)) l_Names << _Table.FieldDef(l_Field).m_Name;
   if (&_Table == &_Model.mdUser) l_Names << c_AppidsColumn;
   return l_Names;
 }
@@ -65,7 +76,7 @@ bool BuildTableCsvLines(TdmMain& _Model, TMemTable& _Table, const std::function<
                         QStringList* _Lines) {
   const bool l_Users = &_Table == &_Model.mdUser;
   const QHash<QString, QString> l_Appids = l_Users ? AppidListsByUser(_Model) : QHash<QString, QString>();
-  const std::vector<int> l_Fields = VisibleFields(_Table);
+  const std::vector<int> l_Fields = VisibleFields(_Model, _Table);
   const int l_NameField = _Model.User.NAME.Index();
   _Lines->clear();
   _Lines->reserve(_Table.RecordCount() + 1);

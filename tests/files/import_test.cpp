@@ -213,3 +213,60 @@ TEST_F(CsvImport, TheLockIsRenewedOnceFiftySecondsHavePassed) {
   EXPECT_EQ(RequestsWith(QStringLiteral("VN => LCK")), 2);
   EXPECT_EQ(RequestsWith(QStringLiteral("UNLCK")), 1);
 }
+
+TEST_F(CsvImport, ExportWritesTheHeaderAndRowsOfEveryTable) {
+  m_Model->mdUser.Append();
+  m_Model->User.NAME.SetAsString(QStringLiteral("Anna"));
+  m_Model->User.OUT1.SetAsBoolean(true);
+  ASSERT_TRUE(m_Model->mdUser.Post());
+  struct TCase {
+    TMemTable* Table;
+    QString Header;
+  };
+  for (const TCase& l_Case :
+       {TCase{&m_Model->mdShemas, QStringLiteral("NAME;MON_TEXT;TUE_TEXT;WED_TEXT;THU_TEXT;FRI_TEXT;SAT_TEXT;SUN_TEXT;HOL_TEXT")},
+        TCase{&m_Model->mdUser, c_UserHeader},
+        TCase{&m_Model->mdLocalization, QStringLiteral("DEVICE_KEY;LOCALIZATION;GROUP_ORDER;LENGTH")},
+        TCase{&m_Model->mdEventLog, QStringLiteral("TIME;TYPE;DESCRIPTION;RECORD_ID;UNAME;EID")},
+        TCase{&m_Model->mdAppids, QStringLiteral("USER_NAME;NAME;RING;APP_ID;PUSH_ERROR")}}) {
+    SCOPED_TRACE(l_Case.Table->Name().toStdString());
+    const QString l_Path = m_Home.File(l_Case.Table->Name() + QStringLiteral(".csv"));
+    ASSERT_TRUE(ExprotDatasetToCSV(*l_Case.Table, l_Path, true));
+    const QByteArray l_Data = m_Home.Read(l_Case.Table->Name() + QStringLiteral(".csv"));
+    ASSERT_TRUE(l_Data.startsWith("\xEF\xBB\xBF"));
+    const QStringList l_Lines = QString::fromUtf8(l_Data.mid(3)).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(l_Lines.first(), l_Case.Header);
+    EXPECT_EQ(l_Lines.size(), l_Case.Table->RecordCount() + 2) << "CR LF after every line, the last included";
+    for (qsizetype i = 1; i + 1 < l_Lines.size(); ++i) EXPECT_EQ(l_Lines[i].count(u';'), l_Case.Header.count(u';'));
+  }
+  const QString l_User = QString::fromUtf8(m_Home.Read(QStringLiteral("mdUser.csv")).mid(3)).split(QStringLiteral("\r\n"))[1];
+  const QStringList l_Values = l_User.split(u';');
+  EXPECT_EQ(l_Values[0], QStringLiteral("Anna"));
+  EXPECT_EQ(l_Values[5], QStringLiteral("1")) << "OUT1";
+  EXPECT_EQ(l_Values[10], QString()) << "an unset OVR_BEGIN";
+  EXPECT_TRUE(l_User.endsWith(u';')) << "no app IDs: an empty list";
+}
+
+TEST_F(CsvImport, InstallerSettingsFileIsReadableByItsOwnerOnly) {
+  const QString l_Path = m_Home.File(QStringLiteral("settings.csv"));
+  ASSERT_TRUE(ExprotDatasetToCSV(m_Model->mdDeviceSettings, l_Path, true));
+  EXPECT_EQ(QFile::permissions(l_Path) & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser),
+            QFileDevice::Permissions());
+  const QStringList l_Header = QString::fromUtf8(m_Home.Read(QStringLiteral("settings.csv")).mid(3)).section(QStringLiteral("\r\n"), 0, 0).split(u';');
+  EXPECT_EQ(l_Header.size(), 83);
+  EXPECT_FALSE(l_Header.contains(QStringLiteral("SMTP_PASSWORD")));
+}
+
+TEST_F(CsvImport, HolidaysGoOutAndComeBackWhateverTheFirstLineHolds) {
+  for (const QDate& l_Date : {QDate(2024, 12, 24), QDate(2025, 1, 1)}) ASSERT_TRUE(m_Model->CreateHoliday(l_Date, false));
+  const QString l_Path = m_Home.File(QStringLiteral("holidays.csv"));
+  ASSERT_TRUE(ExportSchedulerStorageToCSV(l_Path, true));
+  EXPECT_EQ(m_Home.Read(QStringLiteral("holidays.csv")), QByteArray("EVENT\r\n2024.12.24\r\n2025.01.01\r\n"));
+
+  Connect();
+  const QString l_Other = Write(QStringLiteral("other.csv"), QByteArray("whatever\r\n2026.03.15\r\n"));
+  EXPECT_TRUE(ImportSchedulerStorageFromCSV(l_Other, false));
+  ASSERT_EQ(m_Model->Holidays().Count(), 1);
+  EXPECT_EQ(m_Model->Holidays().Entry(0).m_Date, QDate(2026, 3, 15));
+  EXPECT_EQ(m_Module->RecordCount(QStringLiteral("HOL")), 1);
+}
