@@ -2,6 +2,24 @@
 
 #include <QCoreApplication>
 
+QString TUserInterface::AskFileName(TFileDialogKind, const QString&, const QString&, const QString&) { return {}; }
+
+QString THeadlessUserInterface::AskFileName(TFileDialogKind, const QString& _Caption, const QString&, const QString&) {
+  std::lock_guard l_Lock(m_Mutex);
+  m_FileDialogCaptions << _Caption;
+  return m_FileNameAnswer;
+}
+
+void THeadlessUserInterface::SetFileNameAnswer(const QString& _Path) {
+  std::lock_guard l_Lock(m_Mutex);
+  m_FileNameAnswer = _Path;
+}
+
+QStringList THeadlessUserInterface::FileDialogCaptions() const {
+  std::lock_guard l_Lock(m_Mutex);
+  return m_FileDialogCaptions;
+}
+
 TModalResult THeadlessUserInterface::ShowMessage(TMessageType _Type, const QString& _Text, bool) {
   std::lock_guard l_Lock(m_Mutex);
   m_Messages.push_back({_Type, _Text});
@@ -62,6 +80,8 @@ void THeadlessUserInterface::Clear() {
   m_ConnectingShownCount = 0;
   m_ConnectingShown = false;
   m_QueryAnswer = mrYes;
+  m_FileNameAnswer.clear();
+  m_FileDialogCaptions.clear();
 }
 
 namespace {

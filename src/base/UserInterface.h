@@ -6,6 +6,9 @@
 
 #include "base/CommonTypes.h"
 
+// Which file dialog is asked for.
+enum TFileDialogKind { fdOpen, fdSave };
+
 // What the core asks of the user interface. The desktop program installs an
 // implementation with real windows; tests and varnokctl use the headless one.
 // Every call comes on the user-interface thread.
@@ -26,6 +29,11 @@ public:
   virtual void ShowConnecting() = 0;
   virtual void HideConnecting() = 0;
   virtual bool IsConnectingShown() const = 0;
+  // A file dialog: the path chosen, or the empty text when the user cancelled. _Filter
+  // lists the file types as "Name (*.ext);;Name (*.*)"; _DefaultSuffix is added to a name
+  // typed without one. A front end without dialogs answers with the empty text.
+  virtual QString AskFileName(TFileDialogKind _Kind, const QString& _Caption, const QString& _Filter,
+                              const QString& _DefaultSuffix);
 };
 
 // Answers without windows and remembers what it was asked, for tests and the CLI.
@@ -44,7 +52,13 @@ public:
   void ShowConnecting() override;
   void HideConnecting() override;
   bool IsConnectingShown() const override;
+  // Answers with the path set by SetFileNameAnswer and remembers the caption asked with.
+  QString AskFileName(TFileDialogKind _Kind, const QString& _Caption, const QString& _Filter,
+                      const QString& _DefaultSuffix) override;
 
+  // The path the next file dialogs answer (empty: cancelled).
+  void SetFileNameAnswer(const QString& _Path);
+  QStringList FileDialogCaptions() const;
   // The answer the next questions get (mrYes unless set).
   void SetQueryAnswer(TModalResult _Answer);
   std::vector<TMessage> Messages() const;
@@ -56,6 +70,8 @@ private:
   mutable std::mutex m_Mutex;
   std::vector<TMessage> m_Messages;
   TModalResult m_QueryAnswer = mrYes;
+  QString m_FileNameAnswer;
+  QStringList m_FileDialogCaptions;
   int m_AbortDialogsCount = 0;
   int m_ConnectingShownCount = 0;
   bool m_ConnectingShown = false;

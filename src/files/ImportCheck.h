@@ -1,0 +1,29 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+#include "files/ImportFile.h"
+
+class TdmMain;
+
+// A line of an import file that would be refused, and why.
+struct TImportLineError {
+  int Line = 0;  // the header is line 1
+  QString Reason;
+};
+
+// Checks the first _RowCount data lines of _File as an import of _TableName would load them,
+// with every rule the loaders apply (field rules, repeated names and phone numbers, schema
+// references, the capacity, values the module may not receive), before anything is erased
+// or sent. The loaders run on a scratch data model holding a copy of what the rules look at
+// in _Model: its tables of the module, the capacity level and, when _AddsToTable (no module
+// connected: the import adds to the table), the rows already there. Data lines beyond
+// _RowLimit are reported too. _Model and the module are not touched.
+QList<TImportLineError> CheckImportRows(const QString& _TableName, const TImportFile& _File, TdmMain& _Model,
+                                        bool _AddsToTable, int _RowLimit);
+
+// The same for a file on disk, without a module (varnokctl check): the table code, the
+// file, and for the old version's user list the schemas it maps to. A file that cannot be
+// read at all is reported as an error of line 1 (or of the line that could not be read).
+QList<TImportLineError> CheckImportFile(const QString& _TableName, const QString& _FileName, TdmMain& _Model,
+                                        bool _Migration = false, const TMigrationShemas& _Shemas = {});
