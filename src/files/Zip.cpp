@@ -166,10 +166,12 @@ bool BuildArchive(const std::vector<TNewMember>& _Members, zip_t* _Old, const TS
   zip_error_fini(&l_Error);
   TZipArchive l_Guard(l_Archive);
   QStringList l_Names;
+  qint64 l_Total = 0;
   for (const TNewMember& l_Member : _Members) {
     zip_source_t* l_Source = zip_source_buffer(l_Archive, l_Member.Data.constData(), l_Member.Data.size(), 0);
     if (!AddMember(l_Archive, l_Member.Name, l_Source, true, _Reason)) return false;
     l_Names << l_Member.Name;
+    l_Total += l_Member.Data.size();
   }
   const zip_int64_t l_OldCount = _Old ? zip_get_num_entries(_Old, 0) : 0;
   for (zip_int64_t l_Index = 0; l_Index < l_OldCount; ++l_Index) {
@@ -179,6 +181,16 @@ bool BuildArchive(const std::vector<TNewMember>& _Members, zip_t* _Old, const TS
     if (l_Names.contains(l_Name) || (_Superseded && _Superseded(l_Name))) continue;
     if (l_Names.size() >= _Limits.MaxMembers) {
       _Reason = QStringLiteral("more than %1 members").arg(_Limits.MaxMembers);
+      return false;
+    }
+    zip_stat_t l_Stat;
+    if (zip_stat_index(_Old, zip_uint64_t(l_Index), 0, &l_Stat) != 0 || !(l_Stat.valid & ZIP_STAT_COMP_SIZE)) {
+      _Reason = ZipErrorText(zip_get_error(_Old));
+      return false;
+    }
+    l_Total += qint64(qMin<zip_uint64_t>(l_Stat.comp_size, zip_uint64_t(_Limits.MaxTotalSize) + 1));
+    if (l_Total > _Limits.MaxTotalSize) {
+      _Reason = QStringLiteral("the members exceed %1 bytes together").arg(_Limits.MaxTotalSize);
       return false;
     }
     // Copied compressed as it is: nothing of the old archive is expanded.

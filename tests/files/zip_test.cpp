@@ -106,13 +106,14 @@ TEST(Zip, AFailedWriteLeavesTheOldFileAsItWas) {
   };
   const TZipLimits l_Limits{1000, 2000, 4};
   for (const TCase& l_Case : {TCase{"a file of the user that is no archive", false, 10},
-                              TCase{"a new file over the limit", true, 1001}}) {
+                              TCase{"a new file over the limit", true, 1001},
+                              TCase{"kept members over the total limit", true, 1000}}) {
     SCOPED_TRACE(l_Case.What);
     TTempDir l_Dir;
     const QString l_Zip = l_Dir.File(QStringLiteral("a.zip"));
     const QString l_New = l_Dir.File(QStringLiteral("a_users.csv"));
     if (l_Case.OldIsArchive) {
-      ASSERT_TRUE(WriteArchive(l_Zip, {{"a_users.csv", "old"}}));
+      ASSERT_TRUE(WriteArchive(l_Zip, {{"a_users.csv", "old"}, {"kept.bin", QByteArray(1001, 'k')}}));
     } else {
       ASSERT_TRUE(WriteFile(l_Zip, "my holiday photos"));
     }
