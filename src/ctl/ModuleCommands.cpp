@@ -11,12 +11,17 @@
 #include "transfer/RecordReadOperation.h"
 
 const char* const c_ModuleCommandsUsage =
-    "get KEY | set KEY VALUE | count TABLE | read TABLE [FILTER] | rows TABLE | send COMMAND | status";
+    "get KEY | set KEY VALUE | count TABLE | read TABLE [FILTER] | rows TABLE | send COMMAND | status |\n"
+    "  read-settings [--show-secrets] | write-settings FILE | sync-clock | test-mail ADDRESS |\n"
+    "  delete [--yes] TABLE NAME | empty [--yes] TABLE";
 
 namespace {
 constexpr int c_StatusWaitMs = 5000;
 constexpr int c_StatusQuietMs = 300;
 constexpr int c_StatusPollMs = 10;
+// A confirmation is a word; a longer line is no "yes".
+constexpr int c_AnswerLength = 16;
+const QString c_Yes = QStringLiteral("--yes");
 
 int Usage() { return PrintError(QStringLiteral("usage: ") + c_ModuleCommandsUsage); }
 
@@ -98,16 +103,73 @@ int RunStatus(TModuleSession& _Session, const QStringList& _Args) {
   return l_Any ? ceSuccess : PrintError("no status report from the module");
 }
 
-using TBody = int (*)(TModuleSession&, const QStringList&);
-const QMap<QString, TBody>& Bodies() {
-  static const QMap<QString, TBody> s_Bodies{{"get", RunGet},   {"set", RunSet},   {"count", RunCount},
-                                             {"read", RunRead}, {"rows", RunRows}, {"send", RunSend},
-                                             {"status", RunStatus}};
-  return s_Bodies;
+const QMap<QString, TModuleCommandEntry>& Entries() {
+  static const QMap<QString, TModuleCommandEntry> s_Entries = [] {
+    QMap<QString, TModuleCommandEntry> l_Entries;
+    const TModuleCommandEntry l_Own[] = {
+        {"get", nullptr, RunGet, false},   {"set", nullptr, RunSet, false},   {"count", nullptr, RunCount, false},
+        {"read", nullptr, RunRead, false}, {"rows", nullptr, RunRows, false}, {"send", nullptr, RunSend, false},
+        {"status", nullptr, RunStatus, false}};
+    for (const TModuleCommandEntry& l_Entry : l_Own) l_Entries.insert(QString::fromLatin1(l_Entry.Name), l_Entry);
+    for (const auto& l_Group : {SettingsModuleCommands(), ActionModuleCommands()})
+      for (const TModuleCommandEntry& l_Entry : l_Group) l_Entries.insert(QString::fromLatin1(l_Entry.Name), l_Entry);
+    return l_Entries;
+  }();
+  return s_Entries;
 }
 }  // namespace
 
-bool IsModuleCommand(const QString& _Command) { return Bodies().contains(_Command); }
+bool IsModuleCommand(const QString& _Command) { return Entries().contains(_Command); }
+
+int PrepareModuleCommand(const QString& _Command, QStringList& _Args) {
+  const auto l_Found = Entries().constFind(_Command);
+  const TModuleCommandEntry* l_Entry = l_Found == Entries().constEnd() ? nullptr : &*l_Found;
+  bool l_Confirmed = false;
+  if (l_Entry && l_Entry->AsksFirst && !_Args.isEmpty()) {
+    if (_Args.first() == c_Yes) {
+      _Args.removeFirst();
+      l_Confirmed = true;
+    } else if (_Args.last() == c_Yes) {
+      _Args.removeLast();
+      l_Confirmed = true;
+    }
+  }
+  if (const QString l_Unsafe = UnsafeModuleArgument(_Command, _Args); !l_Unsafe.isEmpty()) {
+    PrintError(l_Unsafe);
+    return ceRefused;
+  }
+  return l_Entry && l_Entry->Prepare ? l_Entry->Prepare(_Args, l_Confirmed) : ceSuccess;
+}
+
+TOperationResult RunWithProgress(TOperation& _Operation) {
+  TTerminalProgress l_Progress(stderr, isatty(STDERR_FILENO) != 0);
+  return OperationRunner().Run(_Operation, l_Progress);
+}
+
+int OperationFailed(const QString& _What, const TOperationResult& _Result) {
+  switch (_Result.Status) {
+    case TOperationStatus::osModuleError: return RequestFailed(_What, _Result.ModuleError);
+    case TOperationStatus::osBadInput:
+      PrintError(_What + ": " + _Result.Reason);
+      return ceRefused;
+    default: return PrintError(_What + " stopped: " + _Result.Text());
+  }
+}
+
+int ConfirmOrRefuse(const QString& _Command, const QString& _Question, bool _Confirmed) {
+  if (_Confirmed) return ceSuccess;
+  if (isatty(STDIN_FILENO) == 0)
+    return PrintError(_Command + ": not confirmed; give --yes where no terminal can ask; nothing was sent to the module");
+  const QByteArray l_Question = (_Question + QStringLiteral(" [y/N] ")).toUtf8();
+  std::fwrite(l_Question.constData(), 1, l_Question.size(), stderr);
+  std::fflush(stderr);
+  char l_Line[c_AnswerLength] = {};
+  const QString l_Answer =
+      std::fgets(l_Line, sizeof(l_Line), stdin) ? QString::fromLocal8Bit(l_Line).trimmed().toLower() : QString();
+  if (l_Answer == QLatin1String("y") || l_Answer == QLatin1String("yes")) return ceSuccess;
+  PrintError(_Command + ": cancelled; nothing was sent to the module");
+  return ceRefused;
+}
 
 QString UnsafeModuleArgument(const QString& _Command, const QStringList& _Args) {
   struct TCheck {
@@ -121,6 +183,9 @@ QString UnsafeModuleArgument(const QString& _Command, const QStringList& _Args) 
   if (_Command == "count") l_Checks = {{0, false, "the table name"}};
   if (_Command == "read") l_Checks = {{0, false, "the table name"}, {1, true, "the filter"}};
   if (_Command == "send") l_Checks = {{0, true, "the command"}};
+  if (_Command == "test-mail") l_Checks = {{0, false, "the address"}};
+  if (_Command == "delete") l_Checks = {{0, false, "the table name"}, {1, false, "the name"}, {2, false, "the app ID"}};
+  if (_Command == "empty") l_Checks = {{0, false, "the table name"}};
   for (const TCheck& l_Check : l_Checks) {
     const QString l_Text = _Args.value(l_Check.Index);
     const TUnsafeCharacter l_Found = l_Check.LineBreaksOnly ? FindLineBreak(l_Text) : FindUnsafeCharacter(l_Text);
@@ -134,5 +199,5 @@ QString UnsafeModuleArgument(const QString& _Command, const QStringList& _Args) 
 
 int RunModuleCommand(TModuleSession& _Session, const QString& _Command, const QStringList& _Args) {
   if (!IsModuleCommand(_Command)) return Usage();
-  return Bodies().value(_Command)(_Session, _Args);
+  return Entries().value(_Command).Run(_Session, _Args);
 }

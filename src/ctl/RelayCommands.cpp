@@ -15,9 +15,10 @@
 #include "link/TCPSlot.h"
 
 namespace {
-constexpr const char* c_RelayUsage =
-    "usage: varnokctl --relay HOST:PORT --device ID --user NAME get KEY | set KEY VALUE | count TABLE | "
-    "read TABLE [FILTER] | rows TABLE | send COMMAND | status";
+QString RelayUsage() {
+  return QStringLiteral("usage: varnokctl --relay HOST:PORT --device ID --user NAME COMMAND, COMMAND one of\n  ") +
+         c_ModuleCommandsUsage;
+}
 constexpr int c_LoginWaitMs = 10000;
 
 int RunRelayLine(const QStringList& _Args) {
@@ -98,7 +99,7 @@ private:
 
 int RunRelay(const QStringList& _Args) {
   QStringList l_Args = _Args;
-  if (l_Args.size() < 2) return PrintError(c_RelayUsage);
+  if (l_Args.size() < 2) return PrintError(RelayUsage());
   const QString l_Address = l_Args.takeFirst();
   const qsizetype l_Colon = l_Address.lastIndexOf(':');
   bool l_PortOk = false;
@@ -109,13 +110,10 @@ int RunRelay(const QStringList& _Args) {
     (l_Args[0] == "--device" ? l_Device : l_User) = l_Args[1];
     l_Args.remove(0, 2);
   }
-  if (l_Device.isEmpty() || l_User.isEmpty() || l_Args.isEmpty()) return PrintError(c_RelayUsage);
+  if (l_Device.isEmpty() || l_User.isEmpty() || l_Args.isEmpty()) return PrintError(RelayUsage());
   const QString l_Command = l_Args.takeFirst();
-  if (!IsModuleCommand(l_Command)) return PrintError("unknown relay command \"" + l_Command + "\"; " + c_RelayUsage);
-  if (const QString l_Unsafe = UnsafeModuleArgument(l_Command, l_Args); !l_Unsafe.isEmpty()) {
-    PrintError(l_Unsafe);
-    return ceRefused;
-  }
+  if (!IsModuleCommand(l_Command)) return PrintError("unknown relay command \"" + l_Command + "\"; " + RelayUsage());
+  if (const int l_Refused = PrepareModuleCommand(l_Command, l_Args); l_Refused != ceSuccess) return l_Refused;
   QString l_Password;
   if (!ReadPassword(l_Password)) return PrintError("no password: set VARNOK_PASSWORD or run on a terminal");
 
@@ -141,9 +139,9 @@ std::vector<TCtlCommand> RelayCommands() {
   return {
       {"relay-line", "relay-line TEXT       the relay line framing TEXT (hex)", RunRelayLine},
       {"--relay",
-       "--relay HOST:PORT --device ID --user NAME get KEY | set KEY VALUE | count TABLE |\n"
-       "                        read TABLE [FILTER] | rows TABLE | send COMMAND | status\n"
-       "                        a module through the relay server (password: VARNOK_PASSWORD or prompt)",
+       "--relay HOST:PORT --device ID --user NAME COMMAND ...\n"
+       "                        a module command (those above from get to empty) through the relay\n"
+       "                        server (password: VARNOK_PASSWORD or prompt)",
        RunRelay},
   };
 }

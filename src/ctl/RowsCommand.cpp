@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "ctl/CtlCommand.h"
+#include "ctl/CtlDataModule.h"
 #include "ctl/ModuleSession.h"
 #include "ctl/TerminalProgress.h"
 #include "model/MainDM.h"
@@ -110,11 +111,8 @@ int RunRows(TModuleSession&, const QStringList& _Args) {
     return PrintError(QStringLiteral("usage: rows TABLE, TABLE one of ") + l_Names.join(QStringLiteral(", ")));
   const TRowsTable& l_Kind = c_RowsTables[l_Names.indexOf(_Args[0])];
 
-  // The data module's tables without its settings file or slots: only the codecs are needed.
   TdmMain l_Dm;
-  for (TMemTable* l_Table : l_Dm.Tables())
-    if (!l_Table->Active()) l_Table->Open();
-  l_Dm.InitLocalization();
+  PrepareDataModule(l_Dm);
 
   QString l_Failed;
   TRecordReadOperation l_Read(QStringLiteral("rows ") + _Args[0], _Args[0], QString::fromLatin1(l_Kind.Filter),

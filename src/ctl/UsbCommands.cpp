@@ -48,13 +48,11 @@ private:
 };
 
 int RunOverUsb(THIDBackend* _Backend, const QString& _Command, const QStringList& _Args) {
-  if (const QString l_Unsafe = UnsafeModuleArgument(_Command, _Args); !l_Unsafe.isEmpty()) {
-    PrintError(l_Unsafe);
-    return ceRefused;
-  }
+  QStringList l_Args = _Args;
+  if (const int l_Refused = PrepareModuleCommand(_Command, l_Args); l_Refused != ceSuccess) return l_Refused;
   TUsbSession l_Session(_Backend);
   if (!l_Session.Open()) return PrintError("no Varnok module on USB (or no access to it; see the README on USB access)");
-  return RunModuleCommand(l_Session, _Command, _Args);
+  return RunModuleCommand(l_Session, _Command, l_Args);
 }
 
 // "get KEY" and the other module commands name a USB module by the command alone.
@@ -89,6 +87,12 @@ constexpr char c_Read[] = "read";
 constexpr char c_Rows[] = "rows";
 constexpr char c_Send[] = "send";
 constexpr char c_Status[] = "status";
+constexpr char c_ReadSettings[] = "read-settings";
+constexpr char c_WriteSettings[] = "write-settings";
+constexpr char c_SyncClock[] = "sync-clock";
+constexpr char c_TestMail[] = "test-mail";
+constexpr char c_Delete[] = "delete";
+constexpr char c_Empty[] = "empty";
 }  // namespace
 
 std::vector<TCtlCommand> UsbCommands() {
@@ -101,6 +105,20 @@ std::vector<TCtlCommand> UsbCommands() {
                "                        SCHEMAS, FSCH, HOL, LOG, TRANSL)", RunUsbCommand<c_Rows>},
       {c_Send, "send COMMAND          sends a record command (\"USR.DEL:<name=...>\")", RunUsbCommand<c_Send>},
       {c_Status, "status                the status items the module reports", RunUsbCommand<c_Status>},
+      {c_ReadSettings, "read-settings [--show-secrets]\n"
+                       "                        the installer settings, KEY=VALUE each (secrets as ***)",
+       RunUsbCommand<c_ReadSettings>},
+      {c_WriteSettings, "write-settings FILE   writes the settings of FILE (read-settings' form) over the module's;\n"
+                        "                        every line is checked first, *** keeps a secret",
+       RunUsbCommand<c_WriteSettings>},
+      {c_SyncClock, "sync-clock            sets the module's clock to this computer's", RunUsbCommand<c_SyncClock>},
+      {c_TestMail, "test-mail ADDRESS     has the module send a test e-mail", RunUsbCommand<c_TestMail>},
+      {c_Delete, "delete [--yes] TABLE NAME\n"
+                 "                        deletes a record (USER, SCHEMAS, FSCH, HOL by date yyyy.MM.dd;\n"
+                 "                        APPIDS USER APPID); asks first unless --yes",
+       RunUsbCommand<c_Delete>},
+      {c_Empty, "empty [--yes] TABLE   deletes every record of a table; asks first unless --yes",
+       RunUsbCommand<c_Empty>},
       {"--sim",
        "--sim MODULE.json COMMAND ...\n"
        "                        a module command against the module emulator seeded from MODULE.json\n"

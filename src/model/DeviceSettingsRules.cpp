@@ -1,3 +1,5 @@
+#include <array>
+
 #include "base/Clock.h"
 #include "base/Logger.h"
 #include "link/AES.h"
@@ -42,6 +44,13 @@ bool Decode(TTwinCoding _Coding, const QString& _Coded, QString& _Plain) {
   if (!DecryptString(_Coded, _Plain)) return false;
   _Plain = CutAtZero(_Plain);
   return true;
+}
+
+std::array<TTwin, 4> Twins(const TDeviceSettingsFields& _F) {
+  return {{{_F.SMTP_PASSWORD, _F.SMTP_PASSWORD_ENCRIPTED, tcCipher},
+           {_F.SIM_PIN, _F.SIM_PIN_CODED, tcCipher},
+           {_F.CAM1, _F.CAM1_CODED, tcBase64},
+           {_F.CAM2, _F.CAM2_CODED, tcBase64}}};
 }
 
 }  // namespace
@@ -102,12 +111,7 @@ void TdmMain::mdDeviceSettingsCodedChange(TMemField _Sender) { ConvertTwin(_Send
 
 void TdmMain::ConvertTwin(TMemField _Sender, bool _FromPlain) {
   if (m_OnEncrypting) return;
-  const TDeviceSettingsFields& l_F = DeviceSettings;
-  const TTwin l_Twins[] = {{l_F.SMTP_PASSWORD, l_F.SMTP_PASSWORD_ENCRIPTED, tcCipher},
-                           {l_F.SIM_PIN, l_F.SIM_PIN_CODED, tcCipher},
-                           {l_F.CAM1, l_F.CAM1_CODED, tcBase64},
-                           {l_F.CAM2, l_F.CAM2_CODED, tcBase64}};
-  for (const TTwin& l_Twin : l_Twins) {
+  for (const TTwin& l_Twin : Twins(DeviceSettings)) {
     if (!SameField(_Sender, _FromPlain ? l_Twin.m_Plain : l_Twin.m_Coded)) continue;
     TMemField l_Target = _FromPlain ? l_Twin.m_Coded : l_Twin.m_Plain;
     const QString l_Source = _Sender.AsString();
@@ -126,6 +130,19 @@ void TdmMain::ConvertTwin(TMemField _Sender, bool _FromPlain) {
     }
     return;
   }
+}
+
+QString TdmMain::CodedTwinProblem(TMemField _Coded, const QString& _Value) const {
+  for (const TTwin& l_Twin : Twins(DeviceSettings)) {
+    if (!SameField(_Coded, l_Twin.m_Coded)) continue;
+    QString l_Plain;
+    if (!_Value.isEmpty() && !Decode(l_Twin.m_Coding, _Value, l_Plain))
+      return QStringLiteral("does not decode into %1").arg(l_Twin.m_Plain.Name());
+    if (l_Plain.size() > l_Twin.m_Plain.Size())
+      return QStringLiteral("decodes into more than the %1 characters of %2").arg(l_Twin.m_Plain.Size()).arg(l_Twin.m_Plain.Name());
+    return {};
+  }
+  return {};
 }
 
 void TdmMain::mdDeviceSettingsTIME_ZONEChange(TMemField _Sender) {

@@ -207,6 +207,19 @@ public:
   // in edit state for the caller to post.
   static constexpr int MaxDeviceSettingsPairs = 255;
   bool UpdateDeviceSettings(const QStringList& _FieldList, const QStringList& _ValueList);
+  // Why _Value may not be written to the installer setting _Field as its text to send;
+  // empty when it may (DeviceSettingsChecks.cpp). The rules of the settings page: no
+  // character that would end a group or the command, the field's size and the form of its
+  // type, the editors' ranges and choices (lists from the lookup tables as they stand, so
+  // the push languages are the module's once its settings are read), the text rules of
+  // names, phone numbers, e-mail lists and messages, and a coded twin that decodes.
+  // In English, for the log and the command line.
+  QString DeviceSettingValueProblem(TMemField _Field, const QString& _Value);
+  // Why the row as a whole may not be written (control mode 5 with the global rule "C");
+  // empty when it may.
+  QString DeviceSettingsRowProblem() const;
+  // Settings whose values no log line or listing may show.
+  bool IsSecretSetting(TMemField _Field) const;
 
   // ---- Users and app IDs (Users.cpp, Appids.cpp; table behaviour in UserTables.cpp)
   // The add (StateInsert; "USR.ADDR:" with _FastMethod) or modify record of the current
@@ -479,8 +492,9 @@ private:
   bool m_TwinConversionFailed = false;
   // The coded twin's value from the plain field's (_FromPlain) or the other way round.
   void ConvertTwin(TMemField _Sender, bool _FromPlain);
-  // Settings whose values no log line may show.
-  bool IsSecretSetting(TMemField _Field) const;
+  // Why _Value cannot stand in the coded twin _Coded: it does not decode, or its plain
+  // text is longer than the plain field; empty when it can or _Coded has no twin.
+  QString CodedTwinProblem(TMemField _Coded, const QString& _Value) const;
 
   // Users and app IDs.
   // Set while a loader fills a user row: the values come from the module or a file, so

@@ -27,6 +27,11 @@ TOperationResult TSingleRequestOperation::Execute() {
   return l_Result;
 }
 
+TDeviceParameterOperation::TDeviceParameterOperation(const QString& _Key, const QString& _Value)
+    : TSingleRequestOperation(QStringLiteral("SendDeviceParameter ") + _Key, WriteDeviceParametersToSlot, _Key, _Value) {}
+
+const QString g_TestMailKey = QStringLiteral("GATE:TMAIL");
+
 namespace {
 TRequestLink* OnceLinkFor(TThreadParameters& _Parameters) {
   _Parameters.Success = false;
@@ -51,8 +56,7 @@ void WriteCommandOnce(TThreadParameters& _Parameters) {
 
 bool SendDeviceParameter(const QString& _Key, const QString& _Value) {
   if (!LinkSettings().IsConnected()) return false;
-  TSingleRequestOperation l_Operation(QStringLiteral("SendDeviceParameter ") + _Key, WriteDeviceParametersToSlot, _Key,
-                                      _Value);
+  TDeviceParameterOperation l_Operation(_Key, _Value);
   TSilentProgress l_Silent;
   const TOperationResult l_Result = OperationRunner().Run(l_Operation, l_Silent);
   if (!l_Result.Succeeded())
@@ -61,7 +65,7 @@ bool SendDeviceParameter(const QString& _Key, const QString& _Value) {
   return l_Result.Succeeded();
 }
 
-bool SendTestSMS(const QString& _EmailAddress) { return SendDeviceParameter(QStringLiteral("GATE:TMAIL"), _EmailAddress); }
+bool SendTestSMS(const QString& _EmailAddress) { return SendDeviceParameter(g_TestMailKey, _EmailAddress); }
 
 bool DeleteGoogleDrive() {
   if (!LinkSettings().IsConnected()) return false;

@@ -26,6 +26,15 @@ private:
   uint32_t m_ErrorCode = 0;
 };
 
+// One parameter written as SendDeviceParameter writes it, for callers with a view of
+// their own (varnokctl).
+class TDeviceParameterOperation : public TSingleRequestOperation {
+public:
+  TDeviceParameterOperation(const QString& _Key, const QString& _Value);
+};
+// The key whose write has the module send a test e-mail to the address written.
+extern const QString g_TestMailKey;  // "GATE:TMAIL"
+
 // Worker bodies of a single attempt, without the link's usual one repetition: a
 // repeated clock value would be late, a repeated detach pointless.
 void WriteValueOnce(TThreadParameters& _Parameters);

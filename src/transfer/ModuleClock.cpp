@@ -6,7 +6,6 @@
 #include "link/LinkSettings.h"
 #include "model/MainDM.h"
 #include "model/TextBuffer.h"
-#include "transfer/DeviceCommands.h"
 #include "transfer/OperationRunner.h"
 #include "transfer/ProgressSink.h"
 
@@ -39,13 +38,17 @@ bool GetSyncTimeMode(TSyncMode& _SyncMode, QDateTime& _Manual) {
 
 QString ModuleClockValue(const QDateTime& _Local) { return c_ClockFormatHead + _Local.toUTC().toString(c_ClockFormat); }
 
+TModuleClockOperation::TModuleClockOperation(const QDateTime& _Local)
+    : TSingleRequestOperation(QStringLiteral("SyncDateTime"), WriteValueOnce, c_ClockKey, ModuleClockValue(_Local)) {}
+
 bool SyncDateTime(TSyncMode _SyncMode, const QDateTime& _Manual) {
   QString l_Value;
   bool l_Success = false;
   uint32_t l_ErrorCode = 0;
   if (LinkSettings().IsConnected()) {
-    l_Value = ModuleClockValue(_SyncMode == smManual ? _Manual : TClock::Now());
-    TSingleRequestOperation l_Operation(QStringLiteral("SyncDateTime"), WriteValueOnce, c_ClockKey, l_Value);
+    const QDateTime l_Local = _SyncMode == smManual ? _Manual : TClock::Now();
+    l_Value = ModuleClockValue(l_Local);
+    TModuleClockOperation l_Operation(l_Local);
     TSilentProgress l_Silent;
     l_Success = OperationRunner().Run(l_Operation, l_Silent).Succeeded();
     l_ErrorCode = l_Operation.ErrorCode();

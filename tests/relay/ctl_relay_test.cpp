@@ -1,17 +1,22 @@
 #include "RelayFixture.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <cstdlib>
 
 #include "support/ProgramRun.h"
+#include "support/TempDir.h"
 
 namespace {
 
 class TCtlRelayTest : public TRelayTest {
 protected:
   TProgramRun Run(const QStringList& _Command, const QString& _Password = QStringLiteral("Kapu-2016"),
-           const QString& _User = QStringLiteral("admin")) {
+           const QString& _User = QStringLiteral("admin"), const QString& _TimeZone = {}) {
     QProcessEnvironment l_Environment = QProcessEnvironment::systemEnvironment();
+    if (!_TimeZone.isEmpty()) l_Environment.insert("TZ", _TimeZone);
     if (_Password.isNull())
       l_Environment.remove("VARNOK_PASSWORD");
     else
@@ -140,6 +145,85 @@ TEST_F(TCtlRelayTest, NoRelayMeansExitTwo) {
   l_Process.start(QStringLiteral(VARNOKCTL_PATH), {"--relay=127.0.0.1:1", "--device", g_DeviceId, "--user", "admin", "get", "GATE:UID"});
   ASSERT_TRUE(l_Process.waitForFinished(90000));
   EXPECT_EQ(l_Process.exitCode(), 2);
+}
+
+// The installer settings through the relay: read, one value changed in the file, written.
+TEST_F(TCtlRelayTest, ReadsAndWritesTheInstallerSettings) {
+  const TProgramRun l_Read = Run({"read-settings"});
+  ASSERT_EQ(l_Read.ExitCode, 0) << l_Read.Err.toStdString();
+  QStringList l_Lines = l_Read.OutLines();
+  EXPECT_EQ(l_Lines.size(), 82);
+  EXPECT_TRUE(l_Lines.contains("GATE:CMOD.Y=" + m_Module->Setting("GATE:CMOD.Y")));
+  l_Lines.replaceInStrings(QRegularExpression("^GATE:CMOD.Y=.*$"), "GATE:CMOD.Y=75");
+
+  TTempDir l_Dir;
+  QFile l_File(l_Dir.File("settings.txt"));
+  ASSERT_TRUE(l_File.open(QIODevice::WriteOnly));
+  l_File.write(l_Lines.join('\n').toUtf8());
+  l_File.close();
+  const TProgramRun l_Write = Run({"write-settings", l_File.fileName()});
+  EXPECT_EQ(l_Write.ExitCode, 0) << l_Write.Err.toStdString();
+  EXPECT_EQ(m_Module->Setting("GATE:CMOD.Y"), "75");
+}
+
+// A bad settings file, a bad address or an unconfirmed deletion is refused before
+// connecting: not even a login reaches the relay.
+TEST_F(TCtlRelayTest, RefusedCommandsSendNothing) {
+  TTempDir l_Dir;
+  QFile l_File(l_Dir.File("settings.txt"));
+  ASSERT_TRUE(l_File.open(QIODevice::WriteOnly));
+  l_File.write("GATE:CMOD.Y=75\nGATE:CMOD.A=100000\n");
+  l_File.close();
+  const struct {
+    QStringList Command;
+    int Exit;
+    const char* Told;
+  } l_Cases[] = {
+      {{"write-settings", l_File.fileName()}, 1, "settings.txt:2: GATE:CMOD.A=100000: not from 0 to 86400"},
+      {{"test-mail", "nem-cim"}, 1, "test-mail: \"nem-cim\" is not an e-mail address"},
+      {{"test-mail", "a@pelda.hu\r\nVN => USR.RESET"}, 1, "the address may not contain \"CR\""},
+      {{"delete", "USER", "User0001"}, 2, "delete: not confirmed"},
+  };
+  const uint64_t l_Seen = m_Module->RequestCount();
+  const QString l_Before = m_Module->Setting("GATE:CMOD.Y");
+  for (const auto& l_Case : l_Cases) {
+    SCOPED_TRACE(l_Case.Command.join(' ').toStdString());
+    const TProgramRun l_Run = Run(l_Case.Command);
+    EXPECT_EQ(l_Run.ExitCode, l_Case.Exit);
+    EXPECT_TRUE(l_Run.Err.contains(QString::fromUtf8(l_Case.Told))) << l_Run.Err.toStdString();
+  }
+  EXPECT_EQ(m_Server.AcceptedConnections(), 0);
+  EXPECT_EQ(m_Module->RequestCount(), l_Seen);
+  EXPECT_EQ(m_Module->Setting("GATE:CMOD.Y"), l_Before);
+  EXPECT_EQ(m_Module->TestMailCount(), 0);
+  EXPECT_EQ(m_Module->UserCount(), 10);
+}
+
+TEST_F(TCtlRelayTest, TestMailAndDeleteReachTheModule) {
+  TProgramRun l_Run = Run({"test-mail", "gondnok@pelda.hu"});
+  EXPECT_EQ(l_Run.ExitCode, 0) << l_Run.Err.toStdString();
+  EXPECT_EQ(m_Module->TestMailCount(), 1);
+  EXPECT_EQ(m_Module->TestMailAddress(), "gondnok@pelda.hu");
+
+  l_Run = Run({"delete", "--yes", "USER", "User0003"});
+  EXPECT_EQ(l_Run.ExitCode, 0) << l_Run.Err.toStdString();
+  EXPECT_EQ(m_Module->UserCount(), 9);
+  EXPECT_TRUE(m_Module->FindRecord("USER", {{"name", "User0003"}}).isEmpty());
+}
+
+// The module keeps UTC: the local time of a zone an hour east of it in winter and two in
+// summer reaches the module as the UTC moment (it shows it shifted by its own zone, SYS:DATE.TZ).
+TEST_F(TCtlRelayTest, SyncClockSetsTheModulesClockFromLocalTime) {
+  ASSERT_EQ(m_Module->SetSetting("DateTime:NowStr", "YYYY.MM.DD. hh:mm:ss|2001.01.01. 00:00:00"), seNone);
+  const TProgramRun l_Run = Run({"sync-clock"}, QStringLiteral("Kapu-2016"), QStringLiteral("admin"),
+                                QStringLiteral("Europe/Budapest"));
+  EXPECT_EQ(l_Run.ExitCode, 0) << l_Run.Err.toStdString();
+  const int l_ModuleShiftSeconds = m_Module->Setting("SYS:DATE.TZ").toInt() * 60;
+  const QDateTime l_Expected = QDateTime::currentDateTimeUtc().addSecs(l_ModuleShiftSeconds);
+  // Off by the run's own length at most; a moment taken as UTC would be an hour or two off.
+  constexpr qint64 c_SlackSeconds = 10 * 60;
+  EXPECT_LE(std::abs(m_Module->ModuleTime().secsTo(l_Expected)), c_SlackSeconds)
+      << m_Module->ModuleTime().toString(Qt::ISODate).toStdString() << " " << l_Expected.toString(Qt::ISODate).toStdString();
 }
 
 TEST(CtlRelayLine, PrintsTheFramedLineInHex) {
