@@ -114,8 +114,10 @@ bool TReportText::Compile(const QString& _Text, const TReportContext& _Context, 
   int l_Position = 0;
   QString l_Literal;
   while (l_Position < _Text.size()) {
-    const int l_Open = _Text.indexOf(u'[', l_Position);
-    const int l_Close = l_Open < 0 ? -1 : _Text.indexOf(u']', l_Open);
+    const int l_First = _Text.indexOf(u'[', l_Position);
+    const int l_Close = l_First < 0 ? -1 : _Text.indexOf(u']', l_First);
+    // The group is the innermost "[": any before it is literal text.
+    const int l_Open = l_Close < 0 ? -1 : _Text.lastIndexOf(u'[', l_Close);
     if (l_Close < 0) {
       l_Literal += _Text.mid(l_Position);
       break;
