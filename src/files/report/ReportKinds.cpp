@@ -45,3 +45,9 @@ QString ReportTemplatePath(TReportType _Type) {
 void BindReportDataSources(TReport& _Report, TdmMain& _Dm) {
   for (const TReportDataSource& l_Source : _Dm.ReportDataSources()) _Report.SetDataSource(l_Source.m_Name, l_Source.m_Table);
 }
+
+QString ReportTitle(TReportType _Type, const QHash<QString, QString>& _MainWindowTexts) {
+  const TReportKind& l_Kind = ReportKind(_Type);
+  const QString l_Title = _MainWindowTexts.value(QString::fromLatin1(l_Kind.m_PageName));
+  return l_Title.isEmpty() ? QString::fromUtf8(l_Kind.m_PageTitle) : l_Title;
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 
 #include "base/CommonTypes.h"
@@ -21,6 +22,10 @@ const TReportKind& ReportKind(TReportType _Type);
 TMemTable* ReportMainTable(TdmMain& _Dm, TReportType _Type);
 // Full path of a kind's template below the program's folder.
 QString ReportTemplatePath(TReportType _Type);
+
+// The report title: the caption of the kind's page from the main window's texts of the
+// current language (section "Main" of a translation), else the built-in caption.
+QString ReportTitle(TReportType _Type, const QHash<QString, QString>& _MainWindowTexts);
 
 // Offers every report data source of the data module to the report.
 void BindReportDataSources(TReport& _Report, TdmMain& _Dm);

@@ -65,7 +65,8 @@ public:
         m_Body.push_back(std::move(l_Plan));
     }
     m_BodyBottom = m_Bottom - (m_Footer.m_Band ? m_Footer.m_Height : 0);
-    NewPage();
+    // The report title comes first on the first page, above the page header.
+    NewPage(false);
     for (TBandPlan& l_Plan : m_Body) {
       if (!l_Plan.m_Source) {
         Place(l_Plan);
@@ -152,7 +153,11 @@ private:
       _Items.push_back(std::move(l_Item));
     }
     const double l_Room = m_BodyBottom - PageBodyTop();
-    return std::min(l_Height, std::max(l_Room, 0.0));
+    l_Height = std::min(l_Height, std::max(l_Room, 0.0));
+    // Framed cells that reach the band's bottom grow with the row, so a row's frames line up.
+    for (TPreparedItem& l_Item : _Items)
+      if (l_Item.m_Frame && l_Item.m_Rect.bottom() >= _Plan.m_Height - c_Epsilon) l_Item.m_Rect.setBottom(l_Height);
+    return l_Height;
   }
 
   double Measure(const TReportFont& _Font, double _Width, const QString& _Text) {
@@ -168,6 +173,7 @@ private:
   double PageBodyTop() const { return m_Top + (m_Header.m_Band ? m_Header.m_Height : 0); }
 
   void Place(const TBandPlan& _Plan) {
+    if (m_HeaderPending && _Plan.m_Band->m_Kind != TReportBandKind::rbTitle) PlaceHeader();
     std::vector<TPreparedItem> l_Items;
     const double l_Height = Fill(_Plan, l_Items);
     if (m_Cursor + l_Height > m_BodyBottom + c_Epsilon && m_PageHasBody) {
@@ -188,16 +194,21 @@ private:
     }
   }
 
-  void NewPage() {
+  void NewPage(bool _WithHeader = true) {
     m_Report.m_Pages.emplace_back();
     m_Cursor = m_Top;
     m_PageHasBody = false;
-    if (m_Header.m_Band) {
-      std::vector<TPreparedItem> l_Items;
-      Fill(m_Header, l_Items);
-      Put(l_Items, m_Cursor, m_Header.m_Height);
-      m_Cursor += m_Header.m_Height;
-    }
+    m_HeaderPending = true;
+    if (_WithHeader) PlaceHeader();
+  }
+
+  void PlaceHeader() {
+    m_HeaderPending = false;
+    if (!m_Header.m_Band) return;
+    std::vector<TPreparedItem> l_Items;
+    Fill(m_Header, l_Items);
+    Put(l_Items, m_Cursor, m_Header.m_Height);
+    m_Cursor += m_Header.m_Height;
   }
 
   void FinishPage() {
@@ -225,6 +236,7 @@ private:
   std::map<QString, QFontMetricsF> m_Metrics;
   double m_Left = 0, m_Top = 0, m_Bottom = 0, m_Width = 0, m_BodyBottom = 0, m_Cursor = 0;
   bool m_PageHasBody = false;
+  bool m_HeaderPending = false;
 };
 }  // namespace
 
