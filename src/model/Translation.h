@@ -18,6 +18,8 @@ public:
   static constexpr int EnglishLanguage = 1033;
   static inline const QString LanguageSection = QStringLiteral("Language");
   static inline const QString TextBufferSection = QStringLiteral("TextBuffer");
+  // The data module's field labels, keyed "<table>.<field>" (TdmMain::LocalizeFieldLabels).
+  static inline const QString FieldLabelsSection = QStringLiteral("dmMain");
 
   static bool IsValidLanguage(int _LocaleId);
   static QString FilePath(const QString& _Folder, int _LocaleId);

@@ -11,6 +11,8 @@
 #include "ui/MessageDlg.h"
 #include "ui/MoreHelpDlg.h"
 #include "ui/PasswordDlg.h"
+#include "ui/Report.h"
+#include "ui/ReportDlg.h"
 #include "ui/ResetDlg.h"
 #include "ui/SyncDateTimeDlg.h"
 #include "ui/UserParametersDlg.h"
@@ -66,10 +68,14 @@ TDialogs CreateDialogs(TfrmMain& _Main, TWidgetUserInterface& _UserInterface) {
 
   l_Dialogs.Reset = new TfrmResetDlg(&_Main);
   _Main.AddTranslatedWindow(TfrmResetDlg::SectionName, l_Dialogs.Reset);
+  l_Dialogs.Report = new TfrmReportDlg(&_Main);
+  _Main.AddTranslatedWindow(TfrmReportDlg::SectionName, l_Dialogs.Report);
+  SetReportWindows(l_Dialogs.Report, &_Main);
   _UserInterface.SetConnectingDialog(l_Dialogs.Connecting);
   _UserInterface.AddAbortableDialog(l_Dialogs.Password);
   _UserInterface.AddAbortableDialog(l_Dialogs.EventListParameters);
   _UserInterface.AddAbortableDialog(l_Dialogs.UserParameters);
   _UserInterface.AddAbortableDialog(l_Dialogs.SyncDateTime);
+  _UserInterface.AddAbortableDialog(l_Dialogs.Report);
   return l_Dialogs;
 }

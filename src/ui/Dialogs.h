@@ -6,6 +6,7 @@ class TfrmMain;
 class TfrmMessageDlg;
 class TfrmMoreHelpDlg;
 class TfrmPasswordDlg;
+class TfrmReportDlg;
 class TfrmResetDlg;
 class TfrmSyncDateTimeDlg;
 class TfrmTCPConnectingDlg;
@@ -24,6 +25,7 @@ struct TDialogs {
   TfrmUserParametersDlg* UserParameters = nullptr;
   TfrmSyncDateTimeDlg* SyncDateTime = nullptr;
   TfrmResetDlg* Reset = nullptr;
+  TfrmReportDlg* Report = nullptr;
 };
 
 // Creates the dialogs in their start-up order and wires them to the main window (the

@@ -170,6 +170,7 @@ void TfrmMain::Localize() {
     l_Window.Texts->Apply(l_Translation.Section(l_Window.Section));
     FixTheGroupsCaptions(l_Window.Window);
   }
+  m_DataModule->LocalizeFieldLabels(l_Translation.Section(TTranslation::FieldLabelsSection));
   m_DataModule->LocalizeLookups();
   m_DataModule->LocalizeDeviceStatus(l_OldActive, l_OldInactive);
   m_DataModule->LoadHelp(QString(), true);

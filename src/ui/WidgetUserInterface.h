@@ -39,6 +39,8 @@ public:
   void ShowConnecting() override;
   void HideConnecting() override;
   bool IsConnectingShown() const override;
+  QString AskFileName(TFileDialogKind _Kind, const QString& _Caption, const QString& _Filter,
+                      const QString& _DefaultSuffix) override;
 
 private:
   struct THandler {

@@ -147,6 +147,8 @@ TEST_F(TMainWindowTest, LanguageSwitchChangesCaptionsMessagesAndStoresTheLanguag
   EXPECT_EQ(l_Group->title(), QStringLiteral(" Kapcsolódás módja "));
   EXPECT_EQ(l_User->text(), QStringLiteral("User name"));
   EXPECT_EQ(l_Login->CancelButton()->text(), QStringLiteral("Cancel"));
+  EXPECT_EQ(m_DataModule->User.PHONE_NUMBER.DisplayLabel(), QStringLiteral("Phone number"));
+  EXPECT_EQ(m_DataModule->DeviceSettings.IN1_SENSITIVITY.DisplayLabel(), QStringLiteral("Sensitivity"));
   EXPECT_EQ(StoredSetting("UI/Language").toInt(), 1033);
 
   l_Languages->setCurrentIndex(l_Languages->findData(1038));
@@ -154,6 +156,7 @@ TEST_F(TMainWindowTest, LanguageSwitchChangesCaptionsMessagesAndStoresTheLanguag
   EXPECT_EQ(m_Main->MoreHelpButton()->text(), QStringLiteral("További részletek"));
   EXPECT_EQ(TextBuffer().Text(QStringLiteral("pnlYes")), QStringLiteral("Igen"));
   EXPECT_EQ(l_User->text(), QStringLiteral("Felhasználó"));
+  EXPECT_EQ(m_DataModule->User.PHONE_NUMBER.DisplayLabel(), QStringLiteral("Telefonszám"));
   EXPECT_EQ(StoredSetting("UI/Language").toInt(), 1038);
 }
 

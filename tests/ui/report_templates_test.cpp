@@ -31,16 +31,17 @@ TEST_P(TReportTemplatesTest, EveryKindPreparesWithItsCaptionsTitleAndPageNumbers
   const bool l_English = l_Language == TTranslation::EnglishLanguage;
 
   const TKindCase l_Cases[] = {
-      {rtEventLog, "memoTimestamp", "Időpont", "Időpont"},
-      {rtShema, "memoMon", "Hétfő", "Hétfő"},
-      {rtUser, "memoOVRText", "Egyedi szabály: ", "Egyedi szabály: "},
-      {rtDeviceSettings, "memoIn31Sens", "Érzékenység", "Érzékenység"},
-      {rtGlobalShema, "memoSun", "Vasárnap", "Vasárnap"},
+      {rtEventLog, "memoTimestamp", "Időpont", "Time"},
+      {rtShema, "memoMon", "Hétfő", "Monday"},
+      {rtUser, "memoOVRText", "Egyedi szabály: ", "Individual rule: "},
+      {rtDeviceSettings, "memoIn31Sens", "Érzékenység", "Sensitivity"},
+      {rtGlobalShema, "memoSun", "Vasárnap", "Sunday"},
       {rtHoliday, "memoReportTitle", "Ünnepnapok", "Holidays"},
-      {rtLocalization, "memoLoclaization", "Egyedi megnevezés", "Egyedi megnevezés"},
+      {rtLocalization, "memoLoclaization", "Egyedi megnevezés", "Custom name"},
   };
   for (const TKindCase& l_Case : l_Cases) {
     TdmMain l_Dm;
+    l_Dm.LocalizeFieldLabels(l_Translation.Section(TTranslation::FieldLabelsSection));
     FillReportSampleData(l_Dm);
     TReport l_Report;
     BindReportDataSources(l_Report, l_Dm);
