@@ -20,6 +20,10 @@ std::vector<TCtlCommand> FrameCommands();
 std::vector<TCtlCommand> RelayCommands();
 std::vector<TCtlCommand> UsbCommands();
 
+// Whether the command line (without the program name) runs "report", whose text measuring
+// needs a GUI application; every other command runs on a core application.
+bool NeedsGuiApplication(const QStringList& _Args);
+
 // Output helpers: UTF-8, one line each.
 void PrintLine(const QString& _Text);
 int PrintError(const QString& _Text);  // writes "varnokctl: <text>" to stderr, returns ceUsage

@@ -13,7 +13,7 @@
 const char* const c_ModuleCommandsUsage =
     "get KEY | set KEY VALUE | count TABLE | read TABLE [FILTER] | rows TABLE | send COMMAND | status |\n"
     "  read-settings [--show-secrets] | write-settings FILE | sync-clock | test-mail ADDRESS |\n"
-    "  delete [--yes] TABLE NAME | empty [--yes] TABLE";
+    "  delete [--yes] TABLE NAME | empty [--yes] TABLE | report KIND FILE.pdf [--lang hu|en]";
 
 namespace {
 constexpr int c_StatusWaitMs = 5000;
@@ -111,7 +111,7 @@ const QMap<QString, TModuleCommandEntry>& Entries() {
         {"read", nullptr, RunRead, false}, {"rows", nullptr, RunRows, false}, {"send", nullptr, RunSend, false},
         {"status", nullptr, RunStatus, false}};
     for (const TModuleCommandEntry& l_Entry : l_Own) l_Entries.insert(QString::fromLatin1(l_Entry.Name), l_Entry);
-    for (const auto& l_Group : {SettingsModuleCommands(), ActionModuleCommands()})
+    for (const auto& l_Group : {SettingsModuleCommands(), ActionModuleCommands(), ReportModuleCommands()})
       for (const TModuleCommandEntry& l_Entry : l_Group) l_Entries.insert(QString::fromLatin1(l_Entry.Name), l_Entry);
     return l_Entries;
   }();

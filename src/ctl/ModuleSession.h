@@ -19,6 +19,7 @@ public:
   virtual bool TakeStatusItems(QStringList& _Items) = 0;
 };
 
+class TdmMain;
 class TOperation;
 struct TOperationResult;
 
@@ -38,6 +39,9 @@ int PrepareModuleCommand(const QString& _Command, QStringList& _Args);
 QString UnsafeModuleArgument(const QString& _Command, const QStringList& _Args);
 // "rows TABLE" (RowsCommand.cpp).
 int RunRows(TModuleSession& _Session, const QStringList& _Args);
+// Reads a whole module table (a name "rows" takes) into _Dm as the program does, _What
+// naming the work in messages; ceSuccess or the exit status of the failure, told.
+int ReadModuleTable(TdmMain& _Dm, const QString& _Table, const QString& _What);
 // The commands with their arguments, for usage texts.
 extern const char* const c_ModuleCommandsUsage;
 
@@ -53,6 +57,8 @@ struct TModuleCommandEntry {
 std::vector<TModuleCommandEntry> SettingsModuleCommands();
 // sync-clock, test-mail, delete, empty (ActionCommands.cpp).
 std::vector<TModuleCommandEntry> ActionModuleCommands();
+// report (ReportCommand.cpp).
+std::vector<TModuleCommandEntry> ReportModuleCommands();
 
 // Helpers of the command bodies (ModuleCommands.cpp).
 // Runs _Operation with the bar on standard error when that is a terminal.

@@ -99,36 +99,45 @@ void PrintRows(TdmMain& _Dm, const TRowsTable& _Kind) {
   l_Table.SetFiltered(false);
   for (l_Table.First(); !l_Table.Eof(); l_Table.Next()) PrintLine(RowJson(l_Table));
 }
-}  // namespace
 
-int RunRows(TModuleSession&, const QStringList& _Args) {
-  const QStringList l_Names = [] {
+const QStringList& RowsTableNames() {
+  static const QStringList s_Names = [] {
     QStringList l_All;
     for (const TRowsTable& l_Kind : c_RowsTables) l_All << QString::fromLatin1(l_Kind.Name);
     return l_All;
   }();
-  if (_Args.size() != 1 || !l_Names.contains(_Args[0]))
-    return PrintError(QStringLiteral("usage: rows TABLE, TABLE one of ") + l_Names.join(QStringLiteral(", ")));
-  const TRowsTable& l_Kind = c_RowsTables[l_Names.indexOf(_Args[0])];
+  return s_Names;
+}
+}  // namespace
 
-  TdmMain l_Dm;
-  PrepareDataModule(l_Dm);
-
+int ReadModuleTable(TdmMain& _Dm, const QString& _Table, const QString& _What) {
+  const qsizetype l_Index = RowsTableNames().indexOf(_Table);
+  if (l_Index < 0) return PrintError(_What + QStringLiteral(": unknown table ") + _Table);
+  const TRowsTable& l_Kind = c_RowsTables[l_Index];
   QString l_Failed;
-  TRecordReadOperation l_Read(QStringLiteral("rows ") + _Args[0], _Args[0], QString::fromLatin1(l_Kind.Filter),
-                              [&](const QString& _Record) {
-                                if (l_Failed.isEmpty() && !l_Kind.Append(l_Dm, _Record)) l_Failed = _Record;
-                              });
+  TRecordReadOperation l_Read(_What, _Table, QString::fromLatin1(l_Kind.Filter), [&](const QString& _Record) {
+    if (l_Failed.isEmpty() && !l_Kind.Append(_Dm, _Record)) l_Failed = _Record;
+  });
   TTerminalProgress l_Progress(stderr, isatty(STDERR_FILENO) != 0);
   const TOperationResult l_Result = OperationRunner().Run(l_Read, l_Progress);
   if (!l_Result.Succeeded()) {
     if (l_Result.Status == TOperationStatus::osModuleError) {
-      PrintError(QStringLiteral("rows %1 refused by the module (error %2)").arg(_Args[0]).arg(l_Result.ModuleError));
+      PrintError(QStringLiteral("%1 refused by the module (error %2)").arg(_What).arg(l_Result.ModuleError));
       return ceRefused;
     }
-    return PrintError("rows " + _Args[0] + " stopped: " + l_Result.Text());
+    return PrintError(_What + " stopped: " + l_Result.Text());
   }
-  if (!l_Failed.isEmpty()) return PrintError("rows " + _Args[0] + ": a record the program cannot read: " + l_Failed);
-  PrintRows(l_Dm, l_Kind);
+  if (!l_Failed.isEmpty()) return PrintError(_What + ": a record the program cannot read: " + l_Failed);
+  return ceSuccess;
+}
+
+int RunRows(TModuleSession&, const QStringList& _Args) {
+  if (_Args.size() != 1 || !RowsTableNames().contains(_Args[0]))
+    return PrintError(QStringLiteral("usage: rows TABLE, TABLE one of ") + RowsTableNames().join(QStringLiteral(", ")));
+  TdmMain l_Dm;
+  PrepareDataModule(l_Dm);
+  if (const int l_Exit = ReadModuleTable(l_Dm, _Args[0], QStringLiteral("rows ") + _Args[0]); l_Exit != ceSuccess)
+    return l_Exit;
+  PrintRows(l_Dm, c_RowsTables[RowsTableNames().indexOf(_Args[0])]);
   return ceSuccess;
 }

@@ -1,4 +1,6 @@
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <memory>
 #include <QTextStream>
 
 #include "base/Version.h"
@@ -42,8 +44,17 @@ void PrintHelp(const std::vector<TCtlCommand>& _Commands) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication l_App(argc, argv);
-  QStringList l_Args = l_App.arguments().mid(1);
+  QStringList l_Args;
+  for (int i = 1; i < argc; ++i) l_Args << QString::fromLocal8Bit(argv[i]);
+  std::unique_ptr<QCoreApplication> l_App;
+  if (NeedsGuiApplication(l_Args)) {
+    // Reports measure text with fonts, but never show a window.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    l_App = std::make_unique<QGuiApplication>(argc, argv);
+  } else {
+    l_App = std::make_unique<QCoreApplication>(argc, argv);
+  }
+  l_Args = QCoreApplication::arguments().mid(1);
   const std::vector<TCtlCommand> l_Commands = AllCommands();
   if (l_Args.isEmpty()) {
     PrintHelp(l_Commands);

@@ -1,8 +1,11 @@
 // The seven shipped templates over emulator-like tables, in Hungarian and in English.
 #include <QDir>
+#include <QFontMetricsF>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "files/report/ReportEngine.h"
+#include "files/report/ReportFonts.h"
 #include "files/report/ReportKinds.h"
 #include "model/TextBuffer.h"
 #include "model/Translation.h"
@@ -71,4 +74,43 @@ TEST_P(TReportTemplatesTest, EveryKindPreparesWithItsCaptionsTitleAndPageNumbers
 
 INSTANTIATE_TEST_SUITE_P(Languages, TReportTemplatesTest,
                          ::testing::Values(TTranslation::DefaultLanguage, TTranslation::EnglishLanguage));
+}  // namespace
+
+namespace {
+// The description of every control mode wraps inside its cell, and nothing below runs
+// into it, in either language.
+TEST_P(TReportTemplatesTest, ControlModeDescriptionWrapsWithoutCovering) {
+  ASSERT_EQ(ApplyLanguage(TextBuffer(), c_Resources + "/Localization", GetParam()), TTranslationResult::Ok);
+  TdmMain l_Dm;
+  FillReportSampleData(l_Dm);
+  for (int l_Mode = 1; l_Mode <= 5; ++l_Mode) {
+    SCOPED_TRACE(l_Mode);
+    l_Dm.mdDeviceSettings.Edit();
+    l_Dm.DeviceSettings.CONTROL_MODE.SetAsInteger(l_Mode);
+    l_Dm.mdDeviceSettings.Post();
+    const QString l_Description = l_Dm.mdControlModes.Lookup(l_Dm.ControlModes.ID.Name(), {l_Mode},
+                                                             l_Dm.ControlModes.DESCRIPTION.Name()).toString();
+    ASSERT_FALSE(l_Description.isEmpty());
+    TReport l_Report;
+    BindReportDataSources(l_Report, l_Dm);
+    ASSERT_TRUE(l_Report.LoadFromFile(c_Resources + "/Resources/ReportTemplates/Settings.fr3"));
+    FillReportCaptions(l_Report, l_Dm, rtDeviceSettings, "Settings");
+    ASSERT_TRUE(l_Report.PrepareReport()) << l_Report.LastError().toStdString();
+    const std::vector<TPreparedItem>& l_Items = l_Report.Prepared().m_Pages.at(0).m_Items;
+    const auto l_Cell = std::find_if(l_Items.begin(), l_Items.end(),
+                                     [&](const TPreparedItem& _Item) { return _Item.m_Text == l_Description; });
+    ASSERT_NE(l_Cell, l_Items.end());
+    EXPECT_TRUE(l_Cell->m_Wrap);
+    const QFontMetricsF l_Metrics(MakeReportFont(l_Cell->m_Font));
+    const QRectF l_Needed = l_Metrics.boundingRect(QRectF(0, 0, l_Cell->m_Rect.width() - 2 * c_TextPadding, 1e7),
+                                                   ReportTextFlags(TReportAlign::raLeft, true), l_Description);
+    EXPECT_GE(l_Cell->m_Rect.height() + 0.01, l_Needed.height() + 2 * c_TextPadding);
+    EXPECT_LE(l_Cell->m_Rect.right(), MillimetresToUnits(200) + 0.01);
+    for (const TPreparedItem& l_Other : l_Items)
+      if (&l_Other != &*l_Cell && l_Other.m_Kind == TReportElementKind::rekText && !l_Other.m_Shaded)
+        EXPECT_FALSE(l_Other.m_Rect.intersected(l_Cell->m_Rect).height() > 0.01 &&
+                     l_Other.m_Rect.intersected(l_Cell->m_Rect).width() > 0.01)
+            << l_Other.m_Text.toStdString();
+  }
+}
 }  // namespace
