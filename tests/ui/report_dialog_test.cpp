@@ -210,9 +210,10 @@ TEST_F(TReportDialogTest, AfterAReportLookupsFollowTheirTablesAndTheRowIsBack) {
   EXPECT_FALSE(m_Dm->UserCanScroll());
   for (size_t i = 0; i < std::size(l_Lookups); ++i) {
     EXPECT_FALSE(l_Lookups[i]->ControlsDisabled()) << l_Lookups[i]->Name().toStdString();
+    ASSERT_GE(l_Lookups[i]->RecordCount(), 2) << l_Lookups[i]->Name().toStdString();
     const int l_Before = l_Counters[i]->m_Count;
-    l_Lookups[i]->Append();
-    l_Lookups[i]->Cancel();
+    l_Lookups[i]->Last();
+    l_Lookups[i]->First();
     EXPECT_GT(l_Counters[i]->m_Count, l_Before) << l_Lookups[i]->Name().toStdString();
     l_Lookups[i]->RemoveListener(l_Counters[i].get());
   }

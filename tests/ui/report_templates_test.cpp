@@ -106,11 +106,11 @@ TEST_P(TReportTemplatesTest, ControlModeDescriptionWrapsWithoutCovering) {
                                                    ReportTextFlags(TReportAlign::raLeft, true), l_Description);
     EXPECT_GE(l_Cell->m_Rect.height() + 0.01, l_Needed.height() + 2 * c_TextPadding);
     EXPECT_LE(l_Cell->m_Rect.right(), MillimetresToUnits(200) + 0.01);
-    for (const TPreparedItem& l_Other : l_Items)
-      if (&l_Other != &*l_Cell && l_Other.m_Kind == TReportElementKind::rekText && !l_Other.m_Shaded)
-        EXPECT_FALSE(l_Other.m_Rect.intersected(l_Cell->m_Rect).height() > 0.01 &&
-                     l_Other.m_Rect.intersected(l_Cell->m_Rect).width() > 0.01)
-            << l_Other.m_Text.toStdString();
+    for (const TPreparedItem& l_Other : l_Items) {
+      if (&l_Other == &*l_Cell || l_Other.m_Kind != TReportElementKind::rekText || l_Other.m_Shaded) continue;
+      const QRectF l_Overlap = l_Other.m_Rect.intersected(l_Cell->m_Rect);
+      EXPECT_FALSE(l_Overlap.height() > 0.01 && l_Overlap.width() > 0.01) << l_Other.m_Text.toStdString();
+    }
   }
 }
 }  // namespace
