@@ -46,6 +46,7 @@
 #include "ui/MoreHelpDlg.h"
 #include "ui/PasswordDlg.h"
 #include "ui/StatusPage.h"
+#include "ui/ReportDlg.h"
 #include "ui/SyncDateTimeDlg.h"
 #include "ui/Theme.h"
 #include "ui/UserParametersDlg.h"
@@ -197,6 +198,9 @@ void ShootTransferDialogs(TShooter& _Shooter, TfrmMain& _Main, const TDialogs& _
   });
   TfrmSyncDateTimeDlg& l_Sync = *_Dialogs.SyncDateTime;
   l_Shoot(l_Sync, "clock-", [&] { l_Sync.ManualButton()->click(); });
+  TfrmReportDlg& l_Report = *_Dialogs.Report;
+  l_Report.SetMoreSettingsOffered(true);
+  l_Shoot(l_Report, "report-", [&] { l_Report.OperationButton(roPrint)->setChecked(true); });
 }
 
 }  // namespace
