@@ -44,13 +44,18 @@ TOperationResult TBackupOperation::Stages(const QString& _Folder) {
   const TPartsScope l_Parts(*this);
   auto l_File = [&](TBackupKind _Kind) { return _Folder + QLatin1Char('/') + BackupMemberName(m_ZipFileName, _Kind); };
   auto l_Export = [&](TMemTable& _Table, TBackupKind _Kind) {
-    return [&_Table, l_Path = l_File(_Kind)] { return ExportDataset(_Table, QString(), l_Path); };
+    // A table without rows has no member.
+    return [&_Table, l_Path = l_File(_Kind)] { return _Table.RecordCount() == 0 || ExportDataset(_Table, QString(), l_Path); };
   };
   TdmMain& l_Model = m_Model;
   const std::vector<TBackupStage> l_Stages{
       {"pnlDownloadSettings", [] { return TranferDeviceParameters(TTRead, tmAll); }},
       {"pnlSaveSettings", l_Export(l_Model.mdDeviceSettings, bkSettings)},
-      {"pnlSaveCustomization", l_Export(l_Model.mdLocalization, bkCustomization)},
+      // The texts are read afresh: a copy the program never filled would blank the module's texts on restore.
+      {"pnlSaveCustomization",
+       [l_Save = l_Export(l_Model.mdLocalization, bkCustomization)] {
+         return ReadRecords(g_Localization, QStringLiteral("${key}&c$''"), tmBackup) && l_Save();
+       }},
       {"pnlDownloadEvents", [] { return ReadRecords(g_EventLog, QStringLiteral("${type}&c$''"), tmBackup); }},
       {"pnlSaveEvents", l_Export(l_Model.mdEventLog, bkEvents)},
       {"pnlDownloadTiming", [] { return ReadRecords(g_GlobalShema, QString(), tmBackup); }},
@@ -69,7 +74,7 @@ TOperationResult TBackupOperation::Stages(const QString& _Folder) {
       {"pnlDownloadAppids", [] { return ReadRecords(g_Appids, QStringLiteral("${uname}&c$''"), tmBackup); }},
       {"pnlSaveAppids",
        [&l_Model, l_Path = l_File(bkAppids)] {
-         const bool l_Saved = ExportDataset(l_Model.mdAppids, QString(), l_Path);
+         const bool l_Saved = l_Model.mdAppids.RecordCount() == 0 || ExportDataset(l_Model.mdAppids, QString(), l_Path);
          l_Model.mdAppids.Close();
          l_Model.mdAppids.Open();
          return l_Saved;
