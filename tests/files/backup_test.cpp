@@ -262,3 +262,47 @@ TEST_F(Backup, AnArchiveThatIsNoneOrHostileFailsWithoutARequest) {
     EXPECT_TRUE(TemporaryFilesGone());
   }
 }
+
+// Several record windows of every table: the module emptied after the backup holds the
+// same records, field by field, after the restore.
+TEST_F(Backup, ModuleEmptiedAfterABackupIsTheSameAfterTheRestore) {
+  m_Module->SetLevel(1000);
+  m_Model->mdSettings.Edit();
+  m_Model->Settings.LEVEL.SetAsInteger(1);
+  m_Model->mdSettings.Post();
+  for (int i = 1; i <= 4; ++i)
+    ASSERT_EQ(m_Module->AddRecord(QStringLiteral("FSCH"), TSimRecord{{"name", QStringLiteral("Timer%1").arg(i)},
+                                                                      {"mon", "06:00-07:30"},
+                                                                      {"sat", "10:00-11:00"},
+                                                                      {"o1", "1"},
+                                                                      {"o2", i % 2 ? "1" : "0"}}),
+              seNone);
+  Seed(45, 25);
+  for (int i = 1; i <= 30; ++i)
+    ASSERT_EQ(m_Module->AddRecord(QStringLiteral("APPIDS"), TSimRecord{{"uname", QStringLiteral("User%1").arg(i, 4, 10, QLatin1Char('0'))},
+                                                                        {"appid", QStringLiteral("app%1").arg(i)},
+                                                                        {"hwname", QStringLiteral("Phone %1").arg(i)}}),
+              seNone);
+  for (int i = 0; i < 24; ++i)
+    ASSERT_EQ(m_Module->AddRecord(QStringLiteral("HOL"), TSimRecord{{"date", QDate(2027, 1, 1).addDays(i * 9).toString("yyyy.MM.dd")}}),
+              seNone);
+  for (int i = 0; i < 30; ++i)
+    m_Module->AddEvent(QStringLiteral("Vezérlés"), QStringLiteral("User0001"), QStringLiteral("+36200000001"),
+                       QDateTime(QDate(2026, 3, 1), QTime(8, i)), QStringLiteral("Nyitás"));
+  ASSERT_TRUE(m_Module->Execute(QStringLiteral("VN => CUS.MOD:<key=gent_Open>*<val=Kapu nyitva>")).contains("OK"));
+  const std::string l_Before = ModuleContent();
+
+  const QString l_Archive = Archive();
+  ASSERT_TRUE(RunBackupTo(l_Archive).Succeeded());
+  EXPECT_EQ(MemberNames(l_Archive),
+            "settings.csv customization.csv events.csv timings.csv shemas.csv users.csv holidays.csv appids.csv");
+  for (const char* l_Code : {"APP", "USR", "SCH", "TCN", "THL"})
+    ASSERT_TRUE(m_Module->Execute(QStringLiteral("VN => %1.RESET").arg(QString::fromLatin1(l_Code))).contains("OK"));
+  ASSERT_TRUE(m_Module->Execute(QStringLiteral("VN => CUS.MOD:<key=gent_Open>*<val=Mas>")).contains("OK"));
+  ASSERT_NE(ModuleContent(), l_Before);
+
+  ASSERT_TRUE(RunRestoreFrom(l_Archive).Succeeded());
+  EXPECT_EQ(ModuleContent(), l_Before);
+  EXPECT_EQ(m_Module->RecordCount(QStringLiteral("LOG")), 30);
+  EXPECT_EQ(Messages(), "");
+}
