@@ -100,18 +100,6 @@ bool AppendImported(TMemTable& _Table, const TShemaFieldSet& _Fields, const QStr
     if (!l_Accepted)
       Log(ltError, FailedSender(l_Names), QStringLiteral("Field=") + _FieldList[i] + QStringLiteral(" Value=") + l_Value);
   }
-  // A timed control's outputs are what it switches: its own export writes them, so a
-  // restore must bring them back ("0" or "1"; anything else refuses the line).
-  for (const TMemField& l_Output : {_Fields.m_Out1, _Fields.m_Out2}) {
-    const qsizetype l_Index = l_Output.Exists() ? _FieldList.indexOf(l_Output.Name()) : -1;
-    if (!l_Accepted || l_Index < 0) continue;
-    const QString l_Value = _ValueList.value(l_Index);
-    l_Accepted = l_Value == QLatin1String("0") || l_Value == QLatin1String("1");
-    if (l_Accepted)
-      TMemField(l_Output).SetAsInteger(l_Value.toInt());
-    else
-      Log(ltError, FailedSender(l_Names), QStringLiteral("Field=") + l_Output.Name() + QStringLiteral(" Value=") + l_Value);
-  }
   QString l_Error;
   if (l_Accepted && !SetShemaWindowsFromTexts(_Fields, &l_Error)) {
     Log(ltError, FailedSender(l_Names), l_Error);
