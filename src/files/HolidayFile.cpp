@@ -10,6 +10,7 @@
 #include "base/UserInterface.h"
 #include "files/CsvText.h"
 #include "files/ExportImport.h"
+#include "files/ImportCheck.h"
 #include "link/DataTransfer.h"
 #include "model/MainDM.h"
 #include "model/TextBuffer.h"
@@ -30,6 +31,25 @@ QStringList HolidayFileLines(const QByteArray& _Data) {
   return l_Lines;
 }
 }  // namespace
+
+bool ReadHolidayFile(const QString& _FileName, QList<QDate>* _Dates, TImportLineError* _Error) {
+  QByteArray l_Data;
+  QString l_ReadError;
+  if (!ReadRegularFile(_FileName, c_MaxCsvFileBytes, l_Data, &l_ReadError)) {
+    *_Error = {1, l_ReadError};
+    return false;
+  }
+  const QStringList l_Lines = HolidayFileLines(l_Data);
+  for (qsizetype i = 1; i < l_Lines.size(); ++i) {
+    const QDate l_Date = QDate::fromString(l_Lines[i].trimmed().left(c_HolidayDateFormat.size()), c_HolidayDateFormat);
+    if (!l_Date.isValid()) {
+      *_Error = {static_cast<int>(i) + 1, QStringLiteral("not a date")};
+      return false;
+    }
+    *_Dates << l_Date;
+  }
+  return true;
+}
 
 bool ExportSchedulerStorageToCSV(const QString& _FileName, bool) {
   const THolidayStore& l_Store = dmMain()->Holidays();
@@ -59,23 +79,13 @@ bool ExportSchedulerStorage(const QString& _FileName) {
 
 bool ImportSchedulerStorageFromCSV(const QString& _FileName, bool _Restore) {
   if (!QFileInfo::exists(_FileName)) return true;
-  QByteArray l_Data;
-  QString l_Error;
-  if (!ReadRegularFile(_FileName, c_MaxCsvFileBytes, l_Data, &l_Error)) {
-    Log(ltError, QStringLiteral("ImportSchedulerStorageFromCSV # Failed"), l_Error);
-    return false;
-  }
-  const QStringList l_Lines = HolidayFileLines(l_Data);
   // Every date is read before the module's holidays go.
   QList<QDate> l_Dates;
-  for (qsizetype i = 1; i < l_Lines.size(); ++i) {
-    const QDate l_Date = QDate::fromString(l_Lines[i].trimmed().left(c_HolidayDateFormat.size()), c_HolidayDateFormat);
-    if (!l_Date.isValid()) {
-      Log(ltError, QStringLiteral("ImportSchedulerStorageFromCSV # Failed"),
-          QStringLiteral("FileName=%1 Line=%2 not a date").arg(_FileName).arg(i + 1));
-      return false;
-    }
-    l_Dates << l_Date;
+  TImportLineError l_Error;
+  if (!ReadHolidayFile(_FileName, &l_Dates, &l_Error)) {
+    Log(ltError, QStringLiteral("ImportSchedulerStorageFromCSV # Failed"),
+        QStringLiteral("FileName=%1 Line=%2 %3").arg(_FileName).arg(l_Error.Line).arg(l_Error.Reason));
+    return false;
   }
   if (!SendLock()) {
     if (!_Restore) UserInterface().ShowMessage(mtInfo, Text("pnlLockError"));

@@ -119,16 +119,12 @@ bool LoadRow(TdmMain& _Scratch, const QString& _TableName, const QStringList& _F
   }
   return false;
 }
-}  // namespace
 
-QList<TImportLineError> CheckImportRows(const QString& _TableName, const TImportFile& _File, TdmMain& _Model,
-                                        bool _AddsToTable, int _RowLimit) {
+// Loads every line of _File into _Scratch's table as the import would and reports the lines refused.
+QList<TImportLineError> CheckRowsOn(TdmMain& _Scratch, TScratchPorts& _Ports, const QString& _TableName,
+                                    const TImportFile& _File, int _RowLimit) {
   QList<TImportLineError> l_Errors;
-  if (!TargetTable(_Model, _TableName)) return {{1, QStringLiteral("unknown table code ") + _TableName}};
-  TScratchPorts l_Ports;
-  TdmMain l_Scratch;
-  PrepareScratch(l_Scratch, _Model, _TableName, _AddsToTable);
-  TMemTable& l_Target = *TargetTable(l_Scratch, _TableName);
+  TMemTable& l_Target = *TargetTable(_Scratch, _TableName);
   for (qsizetype i = 0; i < _File.Rows.size(); ++i) {
     const int l_Line = _File.LineNumbers.value(i, static_cast<int>(i) + 2);
     if (i >= _RowLimit) {
@@ -142,14 +138,48 @@ QList<TImportLineError> CheckImportRows(const QString& _TableName, const TImport
     QStringList l_Values = _File.Rows[i];
     NormalizeFileDateTimes(l_Target, _File.FieldList, &l_Values);
     QString l_Reason = UnsafeValueReason(_File.FieldList, l_Values);
-    if (l_Reason.isEmpty() && !LoadRow(l_Scratch, _TableName, _File.FieldList, l_Values, i == 0)) {
-      l_Reason = l_Ports.Collector().TakeLast();
+    if (l_Reason.isEmpty() && !LoadRow(_Scratch, _TableName, _File.FieldList, l_Values, i == 0)) {
+      l_Reason = _Ports.Collector().TakeLast();
       if (l_Reason.isEmpty()) l_Reason = FieldRuleReason(l_Target, _File.FieldList, l_Values);
       if (l_Reason.isEmpty()) l_Reason = QStringLiteral("the line was refused (see the program log)");
     }
-    l_Ports.Collector().Clear();
+    _Ports.Collector().Clear();
     if (!l_Reason.isEmpty()) l_Errors << TImportLineError{l_Line, l_Reason};
   }
+  return l_Errors;
+}
+}  // namespace
+
+QList<TImportLineError> CheckImportRows(const QString& _TableName, const TImportFile& _File, TdmMain& _Model,
+                                        bool _AddsToTable, int _RowLimit) {
+  if (!TargetTable(_Model, _TableName)) return {{1, QStringLiteral("unknown table code ") + _TableName}};
+  TScratchPorts l_Ports;
+  TdmMain l_Scratch;
+  PrepareScratch(l_Scratch, _Model, _TableName, _AddsToTable);
+  return CheckRowsOn(l_Scratch, l_Ports, _TableName, _File, _RowLimit);
+}
+
+TStagedImportCheck::TStagedImportCheck(TdmMain& _Model) : m_Staged(std::make_unique<TdmMain>()) {
+  for (TMemTable* l_Table : m_Staged->Tables()) l_Table->Open();
+  m_Staged->mdSettings.Append();
+  m_Staged->Settings.LEVEL.SetAsInteger(_Model.Settings.LEVEL.AsInteger());
+  m_Staged->mdSettings.Post();
+  // Texts and installer settings are overwritten, not emptied, by a restore.
+  for (TMemTable* l_Table : {&_Model.mdLocalization, &_Model.mdDeviceSettings})
+    if (l_Table->Active()) m_Staged->TableByName(l_Table->Name())->LoadFromBytes(l_Table->SaveToBytes());
+}
+
+TStagedImportCheck::~TStagedImportCheck() = default;
+
+QList<TImportLineError> TStagedImportCheck::Check(const QString& _TableName, const TImportFile& _File, int _RowLimit) {
+  if (!TargetTable(*m_Staged, _TableName)) return {{1, QStringLiteral("unknown table code ") + _TableName}};
+  TScratchPorts l_Ports;
+  TdmMain l_Scratch;
+  PrepareScratch(l_Scratch, *m_Staged, _TableName, false);
+  const QList<TImportLineError> l_Errors = CheckRowsOn(l_Scratch, l_Ports, _TableName, _File, _RowLimit);
+  // What this file loads is there for the files after it (users refer to the schemas).
+  for (TMemTable* l_Table : {TargetTable(l_Scratch, _TableName), &l_Scratch.mdAppids})
+    m_Staged->TableByName(l_Table->Name())->LoadFromBytes(l_Table->SaveToBytes());
   return l_Errors;
 }
 

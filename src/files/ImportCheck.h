@@ -1,6 +1,9 @@
 #pragma once
+#include <QDate>
 #include <QList>
 #include <QString>
+
+#include <memory>
 
 #include "files/ImportFile.h"
 
@@ -27,3 +30,24 @@ QList<TImportLineError> CheckImportRows(const QString& _TableName, const TImport
 // read at all is reported as an error of line 1 (or of the line that could not be read).
 QList<TImportLineError> CheckImportFile(const QString& _TableName, const QString& _FileName, TdmMain& _Model,
                                         bool _Migration = false, const TMigrationShemas& _Shemas = {});
+
+// Checks several files in turn as a restore loads them into the module's emptied tables:
+// each file against what the files before it loaded (the users against the schemas of the
+// same backup), the texts and installer settings against _Model's. _Model is not touched.
+class TStagedImportCheck {
+public:
+  explicit TStagedImportCheck(TdmMain& _Model);
+  ~TStagedImportCheck();
+  TStagedImportCheck(const TStagedImportCheck&) = delete;
+  TStagedImportCheck& operator=(const TStagedImportCheck&) = delete;
+
+  // The lines of _File (at most _RowLimit are allowed) the import of _TableName would refuse.
+  QList<TImportLineError> Check(const QString& _TableName, const TImportFile& _File, int _RowLimit);
+
+private:
+  std::unique_ptr<TdmMain> m_Staged;
+};
+
+// The dates of a holiday file, every line read before anything is erased; false with the
+// failing line in _Error.
+bool ReadHolidayFile(const QString& _FileName, QList<QDate>* _Dates, TImportLineError* _Error);

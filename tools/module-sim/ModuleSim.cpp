@@ -141,6 +141,7 @@ QByteArray TModuleSim::Command(const QString& _Text, TSimSource _Source) {
     return SimOk();
   }
   if (ChangeRefused(_Source)) return SimError(seLocked);
+  if (const int l_CommandError = m_CommandErrors.value(_Text, 0)) return SimError(l_CommandError);
   if (_Text == QLatin1String("DGDRV")) {
     for (const char* l_Key : {"GDRV:DEVID.VAL", "GDRV:RTOK.VAL", "GDRV:ATOK.VAL"}) m_Settings.Store(QString::fromLatin1(l_Key), {});
     return SimOk();
@@ -351,6 +352,14 @@ void TModuleSim::SetKeyError(const QString& _Key, int _Error) {
     m_KeyErrors.remove(_Key);
   else
     m_KeyErrors.insert(_Key, _Error);
+}
+
+void TModuleSim::SetCommandError(const QString& _Command, int _Error) {
+  std::lock_guard l_Lock(m_Mutex);
+  if (_Error == 0)
+    m_CommandErrors.remove(_Command);
+  else
+    m_CommandErrors.insert(_Command, _Error);
 }
 
 QString TModuleSim::TestMailAddress() const {

@@ -85,6 +85,9 @@ public:
   // Every read or write of the setting _Key is answered "ERROR(_Error)" from now on;
   // 0 answers it normally again.
   void SetKeyError(const QString& _Key, int _Error);
+  // The command _Command ("APP.RESET", ...) is answered "ERROR(_Error)" from now on; 0
+  // carries it out again.
+  void SetCommandError(const QString& _Command, int _Error);
   // Address of the last "GATE:TMAIL" test e-mail and how many were asked for.
   QString TestMailAddress() const;
   int TestMailCount() const;
@@ -116,6 +119,7 @@ private:
   bool m_Inputs[4] = {false, false, false, false};
   bool m_Outputs[2] = {false, false};
   QMap<QString, int> m_KeyErrors;
+  QMap<QString, int> m_CommandErrors;
   QString m_TestMail;
   int m_TestMails = 0;
   uint32_t m_LogSequence = 0;
