@@ -81,6 +81,11 @@ int CountNamed(TMemTable& _Table, TMemField _NameField, const QString& _Name) {
   return l_Count;
 }
 
+bool IsOutputOf(const TShemaFieldSet& _Fields, TMemField _Field) {
+  return _Fields.m_Kind == skTimedControl && _Field.Exists() &&
+         (_Field.Name() == _Fields.m_Out1.Name() || _Field.Name() == _Fields.m_Out2.Name());
+}
+
 bool AppendImported(TMemTable& _Table, const TShemaFieldSet& _Fields, const QStringList& _FieldList,
                     const QStringList& _ValueList, bool _DeleteFirst) {
   const TShemaNames l_Names = NamesOf(_Fields.m_Kind);
@@ -88,15 +93,20 @@ bool AppendImported(TMemTable& _Table, const TShemaFieldSet& _Fields, const QStr
   if (_DeleteFirst && !RecordTransfer().EmptyTable(ShemaRecordPrefix(_Fields.m_Kind), false)) return false;
   if (!_Table.Append()) return false;
 
-  // Only texts come from a file: the identifier, the times and the outputs are the
-  // program's, derived or defaulted.
+  // Texts come from a file, and a timed control's outputs, which the file is the only
+  // copy of after a backup; the identifier and the times are the program's, derived or
+  // defaulted. An empty output stays off.
   bool l_Accepted = true;
   const qsizetype l_Count = std::min(_FieldList.size(), c_MaxImportFields);
   for (qsizetype i = 0; i < l_Count && l_Accepted; ++i) {
     TMemField l_Field = _Table.FindField(_FieldList[i]);
-    if (!l_Field.Exists() || l_Field.Type() != ftString) continue;
     const QString l_Value = _ValueList.value(i);
-    l_Accepted = IsAcceptedByTag(l_Field.Tag(), l_Value) && l_Field.SetAsString(l_Value);
+    if (IsOutputOf(_Fields, l_Field)) {
+      qint32 l_Output = 0;
+      l_Accepted = l_Value.isEmpty() || (ParseShemaOutput(l_Value, &l_Output) && l_Field.SetAsInteger(l_Output));
+    } else if (l_Field.Exists() && l_Field.Type() == ftString) {
+      l_Accepted = IsAcceptedByTag(l_Field.Tag(), l_Value) && l_Field.SetAsString(l_Value);
+    }
     if (!l_Accepted)
       Log(ltError, FailedSender(l_Names), QStringLiteral("Field=") + _FieldList[i] + QStringLiteral(" Value=") + l_Value);
   }

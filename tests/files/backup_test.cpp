@@ -274,10 +274,9 @@ TEST_F(Backup, ModuleEmptiedAfterABackupIsTheSameAfterTheRestore) {
     ASSERT_EQ(m_Module->AddRecord(QStringLiteral("FSCH"), TSimRecord{{"name", QStringLiteral("Timer%1").arg(i)},
                                                                       {"mon", "06:00-07:30"},
                                                                       {"sat", "10:00-11:00"},
-                                                                      // An import leaves a timed control's outputs at
-                                                                      // their default, so a restore cannot bring others back.
-                                                                      {"o1", "0"},
-                                                                      {"o2", "0"}}),
+                                                                      // Every combination of the outputs.
+                                                                      {"o1", QString::number(i % 2)},
+                                                                      {"o2", QString::number(i / 2 % 2)}}),
               seNone);
   Seed(45, 25);
   for (int i = 1; i <= 30; ++i)

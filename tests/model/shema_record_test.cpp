@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include "model/records/ShemaRecord.h"
 
 #include <gtest/gtest.h>
@@ -294,10 +295,11 @@ TEST_F(ShemaRecords, AnImportedSchemaIsWrittenToTheModuleAndKeepsTheProgramsOwnF
     EXPECT_EQ(l_Table.RecordCount(), 1);
     EXPECT_NE(IdOf(l_Kind).AsInteger(), 99);
     EXPECT_EQ(DateTimeValueToTime(FieldsOf(l_Kind).m_Days[0].m_Begin.AsDateTime()), QTime(7, 0));
-    if (l_Kind == skTimedControl) {
-      EXPECT_EQ(Dm().GlobalShemas.OUT1.AsInteger(), 0);
-    }
     const TSimRecord l_Stored = m_Module.FindRecord(ModuleTable(l_Kind), {{"name", "Iroda"}});
+    if (l_Kind == skTimedControl) {
+      EXPECT_EQ(Dm().GlobalShemas.OUT1.AsInteger(), 1) << "the file is the only copy of a timed control's outputs";
+      EXPECT_EQ(l_Stored.value("o1"), "1");
+    }
     EXPECT_EQ(l_Stored.value("sun"), g_Week[6]);
     EXPECT_EQ(m_Transfer->m_Calls.mid(m_Transfer->m_Calls.size() - 2),
               QStringList({"empty " + l_Prefix, "write " + ModuleTable(l_Kind)}));
@@ -318,6 +320,8 @@ TEST_F(ShemaRecords, RejectedImportLinesLeaveNoRow) {
       {{skTimedControl}, ImportValues("Ir<oda"), false, false, true, nullptr},  // no name rule; the record is refused
       {{skAccess, skTimedControl}, ImportValues("Kert", "07:00-25:00"), false, false, false, "Invalid window: 07:00-25:00"},
       {{skAccess, skTimedControl}, ImportValues("Iroda"), false, false, false, "Not unique key=Megnevezés"},
+      {{skTimedControl}, ImportValues("Kert").replaceInStrings(QRegularExpression("^1$"), "2"), false, false, false,
+       "Field=OUT1 Value=2"},  // an output is 0 or 1
       {{skAccess, skTimedControl}, ImportValues(""), false, false, true, nullptr},  // the module refuses an empty name
       {{skAccess, skTimedControl}, ImportValues("Kert"), true, true, false, nullptr},
   };

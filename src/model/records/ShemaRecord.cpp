@@ -57,11 +57,11 @@ QString TimeText(double _Value) {
 }
 
 // An output part: "0" or "1".
-bool ParseOutput(const QString& _Text, qint32* _Value) {
+}  // namespace
+
+bool ParseShemaOutput(const QString& _Text, qint32* _Value) {
   return ParseRecordInteger(_Text, _Value) && (*_Value == 0 || *_Value == 1);
 }
-
-}  // namespace
 
 TShemaFieldSet ShemaFieldSet(TShemasFields& _Fields) { return WeekFields(_Fields, skAccess); }
 
@@ -136,7 +136,7 @@ bool ReadShemaRecord(const QStringList& _Parts, TShemaFieldSet _Fields, QString*
   if (_Fields.m_Kind == skTimedControl && _Parts.size() > c_Out2Part + 1) {
     qint32 l_Out1 = 0;
     qint32 l_Out2 = 0;
-    if (!ParseOutput(_Parts[c_Out1Part], &l_Out1) || !ParseOutput(_Parts[c_Out2Part], &l_Out2)) {
+    if (!ParseShemaOutput(_Parts[c_Out1Part], &l_Out1) || !ParseShemaOutput(_Parts[c_Out2Part], &l_Out2)) {
       if (_Error) *_Error = QStringLiteral("Invalid outputs: ") + _Parts[c_Out1Part] + QLatin1Char(',') + _Parts[c_Out2Part];
       return false;
     }

@@ -38,6 +38,9 @@ struct TShemaFieldSet {
 TShemaFieldSet ShemaFieldSet(TShemasFields& _Fields);
 TShemaFieldSet ShemaFieldSet(TGlobalShemasFields& _Fields);
 
+// A timed control's output: "1" switched during the windows, "0" not.
+bool ParseShemaOutput(const QString& _Text, qint32* _Value);
+
 // "SCH" or "TCN".
 QString ShemaRecordPrefix(TShemaKind _Kind);
 
