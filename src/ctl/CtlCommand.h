@@ -19,6 +19,8 @@ std::vector<TCtlCommand> DiagnosticCommands();
 std::vector<TCtlCommand> FrameCommands();
 std::vector<TCtlCommand> RelayCommands();
 std::vector<TCtlCommand> UsbCommands();
+// "check": table files checked without a module (CheckCommand.cpp).
+std::vector<TCtlCommand> CheckCommands();
 
 // Output helpers: UTF-8, one line each.
 void PrintLine(const QString& _Text);

@@ -53,6 +53,8 @@ struct TModuleCommandEntry {
 std::vector<TModuleCommandEntry> SettingsModuleCommands();
 // sync-clock, test-mail, delete, empty (ActionCommands.cpp).
 std::vector<TModuleCommandEntry> ActionModuleCommands();
+// export, import, export-holidays, import-holidays (FileCommands.cpp).
+std::vector<TModuleCommandEntry> FileModuleCommands();
 
 // Helpers of the command bodies (ModuleCommands.cpp).
 // Runs _Operation with the bar on standard error when that is a terminal.
