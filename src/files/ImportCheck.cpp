@@ -121,6 +121,15 @@ bool LoadRow(TdmMain& _Scratch, const QString& _TableName, const QStringList& _F
 }
 }  // namespace
 
+TUserImportScope::TUserImportScope(TdmMain& _Model, const QString& _TableName)
+    : m_Model(_TableName == QLatin1String("USR") ? &_Model : nullptr) {
+  if (m_Model) m_Model->PauseAppidFilter();
+}
+
+TUserImportScope::~TUserImportScope() {
+  if (m_Model) m_Model->ResumeAppidFilter();
+}
+
 QList<TImportLineError> CheckImportRows(const QString& _TableName, const TImportFile& _File, TdmMain& _Model,
                                         bool _AddsToTable, int _RowLimit) {
   QList<TImportLineError> l_Errors;
@@ -129,6 +138,7 @@ QList<TImportLineError> CheckImportRows(const QString& _TableName, const TImport
   TdmMain l_Scratch;
   PrepareScratch(l_Scratch, _Model, _TableName, _AddsToTable);
   TMemTable& l_Target = *TargetTable(l_Scratch, _TableName);
+  const TUserImportScope l_Users(l_Scratch, _TableName);
   for (qsizetype i = 0; i < _File.Rows.size(); ++i) {
     const int l_Line = _File.LineNumbers.value(i, static_cast<int>(i) + 2);
     if (i >= _RowLimit) {
