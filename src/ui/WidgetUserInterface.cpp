@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 
 #include "link/TCPConnectionManager.h"
 #include "ui/ConnectingDlg.h"
@@ -78,3 +80,14 @@ void TWidgetUserInterface::HideConnecting() {
 }
 
 bool TWidgetUserInterface::IsConnectingShown() const { return m_ConnectingDlg && m_ConnectingDlg->isVisible(); }
+
+QString TWidgetUserInterface::AskFileName(TFileDialogKind _Kind, const QString& _Caption, const QString& _Filter,
+                                          const QString& _DefaultSuffix) {
+  QFileDialog l_Dialog(PopupParent(), _Caption, QDir::currentPath(), _Filter);
+  l_Dialog.setObjectName(QStringLiteral("FileDialog"));
+  l_Dialog.setAcceptMode(_Kind == fdSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  l_Dialog.setFileMode(_Kind == fdSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  l_Dialog.setDefaultSuffix(_DefaultSuffix);
+  if (l_Dialog.exec() != QDialog::Accepted || l_Dialog.selectedFiles().isEmpty()) return {};
+  return l_Dialog.selectedFiles().first();
+}
