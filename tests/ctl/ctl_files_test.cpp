@@ -8,6 +8,8 @@ namespace {
 QByteArray Lines(const QStringList& _Lines) { return ("\xEF\xBB\xBF" + _Lines.join(QStringLiteral("\r\n")) + "\r\n").toUtf8(); }
 
 const QString c_ShemaHeader = QStringLiteral("NAME;MON_TEXT;TUE_TEXT;WED_TEXT;THU_TEXT;FRI_TEXT;SAT_TEXT;SUN_TEXT;HOL_TEXT");
+// The day windows of a valid schema line.
+const QByteArray c_Hours = "04:00-06:00;04:00-06:00;04:00-06:00;04:00-06:00;04:00-06:00;00:00-00:00;00:00-00:00;00:00-00:00\r\n";
 }  // namespace
 
 class TCtlFilesTest : public TCtlUsbTest {
@@ -44,21 +46,24 @@ TEST_F(TCtlFilesTest, UsersAndHolidaysGoOutAndComeBackIntoAnEmptiedModule) {
 }
 
 TEST_F(TCtlFilesTest, ImportIsRefusedBeforeAnythingIsSent) {
-  const QString l_Good = Write(QStringLiteral("schemas.csv"), Lines({c_ShemaHeader, QStringLiteral("Új;;;;;;;;")}));
-  const QString l_Bad = Write(QStringLiteral("bad.csv"), Lines({c_ShemaHeader, QStringLiteral("Új;;;;;;;;"), QStringLiteral("<x>;;;;;;;;")}));
+  const QString l_Good = m_Dir.File(QStringLiteral("schemas.csv"));
+  ASSERT_EQ(Run({"export", "SCH", l_Good}).ExitCode, 0);
+  const QString l_Bad = Write(QStringLiteral("bad.csv"), m_Dir.Read(QStringLiteral("schemas.csv")) + "Hajnal<x>;" + c_Hours);
   const QStringList l_Before = Module()->RecordLines(QStringLiteral("SCHEMAS"));
   struct TCase {
     QStringList Command;
     int Exit;
     const char* Says;
+    bool NoUsers = false;  // schemas are imported only into a module without users
   };
   for (const TCase& l_Case : {TCase{{"import", "SCH", l_Good}, 2, "--yes"},
                               TCase{{"import", "--yes", "SCH", m_Dir.File(QStringLiteral("none.csv"))}, 1, "cannot read"},
                               TCase{{"import", "--yes", "XYZ", l_Good}, 2, "no table XYZ"},
                               TCase{{"import", "--yes", "--migration", "USR", l_Good}, 2, "--general-schema"},
-                              TCase{{"import", "--yes", "SCH", l_Bad}, 1, "bad.csv:3:"},
-                              TCase{{"import", "--yes", "SCH", l_Good}, 1, "felhasználókat"}}) {
+                              TCase{{"import", "--yes", "SCH", l_Good}, 1, "felhasználókat"},
+                              TCase{{"import", "--yes", "SCH", l_Bad}, 1, "bad.csv:5:", true}}) {
     SCOPED_TRACE(l_Case.Command.join(u' ').toStdString());
+    if (l_Case.NoUsers) ASSERT_EQ(Run({"empty", "--yes", "USER"}).ExitCode, 0);
     const TProgramRun l_Run = Run(l_Case.Command);
     EXPECT_EQ(l_Run.ExitCode, l_Case.Exit);
     EXPECT_TRUE(l_Run.Err.contains(QString::fromUtf8(l_Case.Says))) << l_Run.Err.toStdString();
@@ -77,8 +82,8 @@ TEST_F(TCtlFilesTest, OldVersionUserListIsImportedOntoTheChosenSchemas) {
   ASSERT_EQ(l_Run.ExitCode, 0) << l_Run.Err.toStdString();
   const QStringList l_Users = Module()->RecordLines(QStringLiteral("USER"));
   ASSERT_EQ(l_Users.size(), 2);
-  EXPECT_TRUE(l_Users[0].contains(QStringLiteral("Régi Anna")) && l_Users[0].contains(l_General + QLatin1Char(',')));
-  EXPECT_TRUE(l_Users[1].contains(QStringLiteral("Régi Béla")) && l_Users[1].contains(l_NonStop + QLatin1Char(',')));
+  EXPECT_TRUE(l_Users[0].contains(QStringLiteral("Régi Anna")) && l_Users[0].contains(QLatin1Char(';') + l_General + QLatin1Char(';')));
+  EXPECT_TRUE(l_Users[1].contains(QStringLiteral("Régi Béla")) && l_Users[1].contains(QLatin1Char(';') + l_NonStop + QLatin1Char(';')));
 }
 
 // No module at all: a path to a module file that does not exist is never needed.
@@ -91,7 +96,7 @@ TEST_F(TCtlFilesTest, CheckNamesEveryBadLineWithoutAModule) {
   const QString l_Bad = Write(QStringLiteral("bad.csv"), Lines({l_Header, QStringLiteral("Anna;+36301111111;;0;0;1;0;Nappali,;0;;;;U;0;0;0;0;"),
                                                             QStringLiteral("Béla;not a phone;;0;0;1;0;Nappali,;0;;;;U;0;0;0;0;"),
                                                             QStringLiteral("Anna;+36303333333;;0;0;1;0;Nappali,;0;;;;U;0;0;0;0;")}));
-  const QString l_Shemas = Write(QStringLiteral("schemas.csv"), Lines({c_ShemaHeader, QStringLiteral("Nappali;;;;;;;;")}));
+  const QString l_Shemas = Write(QStringLiteral("schemas.csv"), Lines({c_ShemaHeader, QStringLiteral("Nappali;") + QString::fromLatin1(c_Hours).trimmed()}));
   const QString l_Program = QStringLiteral(VARNOKCTL_PATH);
   struct TCase {
     QStringList Args;
