@@ -19,6 +19,8 @@ std::vector<TCtlCommand> DiagnosticCommands();
 std::vector<TCtlCommand> FrameCommands();
 std::vector<TCtlCommand> RelayCommands();
 std::vector<TCtlCommand> UsbCommands();
+// "check": table files checked without a module (CheckCommand.cpp).
+std::vector<TCtlCommand> CheckCommands();
 
 // Whether the command line (without the program name) runs "report", whose text measuring
 // needs a GUI application; every other command runs on a core application.

@@ -13,7 +13,10 @@
 const char* const c_ModuleCommandsUsage =
     "get KEY | set KEY VALUE | count TABLE | read TABLE [FILTER] | rows TABLE | send COMMAND | status |\n"
     "  read-settings [--show-secrets] | write-settings FILE | sync-clock | test-mail ADDRESS |\n"
-    "  delete [--yes] TABLE NAME | empty [--yes] TABLE | report KIND FILE.pdf [--lang hu|en]";
+    "  delete [--yes] TABLE NAME | empty [--yes] TABLE | report KIND FILE.pdf [--lang hu|en] |\n"
+    "  export TABLE FILE.csv |\n"
+    "  import [--yes] [--migration --general-schema NAME --nonstop-schema NAME] TABLE FILE.csv |\n"
+    "  export-holidays FILE | import-holidays [--yes] FILE";
 
 namespace {
 constexpr int c_StatusWaitMs = 5000;
@@ -111,7 +114,8 @@ const QMap<QString, TModuleCommandEntry>& Entries() {
         {"read", nullptr, RunRead, false}, {"rows", nullptr, RunRows, false}, {"send", nullptr, RunSend, false},
         {"status", nullptr, RunStatus, false}};
     for (const TModuleCommandEntry& l_Entry : l_Own) l_Entries.insert(QString::fromLatin1(l_Entry.Name), l_Entry);
-    for (const auto& l_Group : {SettingsModuleCommands(), ActionModuleCommands(), ReportModuleCommands()})
+    for (const auto& l_Group :
+         {SettingsModuleCommands(), ActionModuleCommands(), ReportModuleCommands(), FileModuleCommands()})
       for (const TModuleCommandEntry& l_Entry : l_Group) l_Entries.insert(QString::fromLatin1(l_Entry.Name), l_Entry);
     return l_Entries;
   }();

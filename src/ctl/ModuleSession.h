@@ -59,6 +59,8 @@ std::vector<TModuleCommandEntry> SettingsModuleCommands();
 std::vector<TModuleCommandEntry> ActionModuleCommands();
 // report (ReportCommand.cpp).
 std::vector<TModuleCommandEntry> ReportModuleCommands();
+// export, import, export-holidays, import-holidays (FileCommands.cpp).
+std::vector<TModuleCommandEntry> FileModuleCommands();
 
 // Helpers of the command bodies (ModuleCommands.cpp).
 // Runs _Operation with the bar on standard error when that is a terminal.

@@ -81,6 +81,7 @@ protected:
       return TOperationResult::BadInput(QStringLiteral("lock failed"));
     }
     qint64 l_LockedAt = TClock::Elapsed();
+    const TUserImportScope l_Users(m_Model, m_TableName);
     for (int i = 0; i < m_Rows; ++i) {
       m_ErrorPos = m_File.LineNumbers[i];
       if (IsCancelled() || !LoadRow(i)) return Fail();

@@ -125,6 +125,7 @@ QList<TImportLineError> CheckRowsOn(TdmMain& _Scratch, TScratchPorts& _Ports, co
                                     const TImportFile& _File, int _RowLimit) {
   QList<TImportLineError> l_Errors;
   TMemTable& l_Target = *TargetTable(_Scratch, _TableName);
+  const TUserImportScope l_Users(_Scratch, _TableName);
   for (qsizetype i = 0; i < _File.Rows.size(); ++i) {
     const int l_Line = _File.LineNumbers.value(i, static_cast<int>(i) + 2);
     if (i >= _RowLimit) {
@@ -149,6 +150,15 @@ QList<TImportLineError> CheckRowsOn(TdmMain& _Scratch, TScratchPorts& _Ports, co
   return l_Errors;
 }
 }  // namespace
+
+TUserImportScope::TUserImportScope(TdmMain& _Model, const QString& _TableName)
+    : m_Model(_TableName == QLatin1String("USR") ? &_Model : nullptr) {
+  if (m_Model) m_Model->PauseAppidFilter();
+}
+
+TUserImportScope::~TUserImportScope() {
+  if (m_Model) m_Model->ResumeAppidFilter();
+}
 
 QList<TImportLineError> CheckImportRows(const QString& _TableName, const TImportFile& _File, TdmMain& _Model,
                                         bool _AddsToTable, int _RowLimit) {

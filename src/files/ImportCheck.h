@@ -9,6 +9,18 @@
 
 class TdmMain;
 
+// The app-ID filter of _Model paused while the rows of a user import are loaded.
+class TUserImportScope {
+public:
+  TUserImportScope(TdmMain& _Model, const QString& _TableName);
+  ~TUserImportScope();
+  TUserImportScope(const TUserImportScope&) = delete;
+  TUserImportScope& operator=(const TUserImportScope&) = delete;
+
+private:
+  TdmMain* m_Model;
+};
+
 // A line of an import file that would be refused, and why.
 struct TImportLineError {
   int Line = 0;  // the header is line 1

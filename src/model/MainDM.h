@@ -252,6 +252,11 @@ public:
   // sees all of them; false when that read failed. Offline mdAppids stays as it is.
   bool GettAppiddForExport();
   void ResetAppids();
+  // While a loader adds many users (an import and its check), the app-ID filter is not
+  // judged afresh at each new user row, which would read every app ID per user; mdAppids
+  // shows all of them meanwhile and follows the current user again at the last resume.
+  void PauseAppidFilter();
+  void ResumeAppidFilter();
 
   // _Name is used by exactly one row (the current one, posted first) of the table read
   // as _TableName: "USER", "SCHEMAS" or "FSCH"; false for any other table.
@@ -500,6 +505,7 @@ private:
   // Set while a loader fills a user row: the values come from the module or a file, so
   // the rule-type change must not replace who set the rule and when.
   bool m_LoadingUser = false;
+  int m_AppidFilterPauses = 0;
   // Appends, fills from _Parts, posts and with _Write writes one app ID.
   bool AppendAppidParts(const QStringList& _Parts, bool _Write);
   // Posts the current app ID and writes it to the module, visible while it is written.

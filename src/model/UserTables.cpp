@@ -38,7 +38,17 @@ void TdmMain::mdUserAfterScroll(TMemTable&) {
     mdOVRTypes.Locate(OVRTypes.CODE.Name(), User.OVR_TYPE.AsString());
   }
   // Judged afresh, so that mdAppids shows the app IDs of the user now current.
+  if (m_AppidFilterPauses > 0) return;
   mdAppids.SetFiltered(false);
+  mdAppids.SetFiltered(true);
+}
+
+void TdmMain::PauseAppidFilter() {
+  if (m_AppidFilterPauses++ == 0) mdAppids.SetFiltered(false);
+}
+
+void TdmMain::ResumeAppidFilter() {
+  if (m_AppidFilterPauses == 0 || --m_AppidFilterPauses > 0) return;
   mdAppids.SetFiltered(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 
 #include "link/TCPConnectionManager.h"
@@ -82,10 +83,11 @@ bool TWidgetUserInterface::IsConnectingShown() const { return m_ConnectingDlg &&
 
 QString TWidgetUserInterface::AskFileName(TFileDialogKind _Kind, const QString& _Caption, const QString& _Filter,
                                           const QString& _DefaultSuffix) {
-  QFileDialog l_Dialog(PopupParent(), _Caption, QString(), _Filter);
+  QFileDialog l_Dialog(PopupParent(), _Caption, QDir::currentPath(), _Filter);
+  l_Dialog.setObjectName(QStringLiteral("FileDialog"));
   l_Dialog.setAcceptMode(_Kind == fdSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   l_Dialog.setFileMode(_Kind == fdSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   l_Dialog.setDefaultSuffix(_DefaultSuffix);
-  if (l_Dialog.exec() != QDialog::Accepted || l_Dialog.selectedFiles().isEmpty()) return QString();
-  return l_Dialog.selectedFiles().constFirst();
+  if (l_Dialog.exec() != QDialog::Accepted || l_Dialog.selectedFiles().isEmpty()) return {};
+  return l_Dialog.selectedFiles().first();
 }

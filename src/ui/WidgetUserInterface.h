@@ -39,6 +39,8 @@ public:
   void ShowConnecting() override;
   void HideConnecting() override;
   bool IsConnectingShown() const override;
+  // The open or save dialog: titled _Caption, starting in the current folder, the file
+  // types of _Filter, _DefaultSuffix added to a name typed without one.
   QString AskFileName(TFileDialogKind _Kind, const QString& _Caption, const QString& _Filter,
                       const QString& _DefaultSuffix) override;
 

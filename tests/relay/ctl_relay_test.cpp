@@ -166,6 +166,21 @@ TEST_F(TCtlRelayTest, ReadsAndWritesTheInstallerSettings) {
   EXPECT_EQ(m_Module->Setting("GATE:CMOD.Y"), "75");
 }
 
+// The user file written over the relay and imported back into the emptied module.
+TEST_F(TCtlRelayTest, UsersGoOutToAFileAndComeBack) {
+  const QStringList l_Users = m_Module->RecordLines("USER");
+  TTempDir l_Dir;
+  const QString l_File = l_Dir.File("users.csv");
+  TProgramRun l_Run = Run({"export", "USR", l_File});
+  ASSERT_EQ(l_Run.ExitCode, 0) << l_Run.Err.toStdString();
+  ASSERT_EQ(Run({"empty", "--yes", "USER"}).ExitCode, 0);
+  ASSERT_EQ(m_Module->UserCount(), 0);
+  l_Run = Run({"import", "--yes", "USR", l_File});
+  ASSERT_EQ(l_Run.ExitCode, 0) << l_Run.Err.toStdString();
+  EXPECT_EQ(m_Module->RecordLines("USER"), l_Users);
+  EXPECT_FALSE(m_Module->IsLocked());
+}
+
 // A bad settings file, a bad address or an unconfirmed deletion is refused before
 // connecting: not even a login reaches the relay.
 TEST_F(TCtlRelayTest, RefusedCommandsSendNothing) {
