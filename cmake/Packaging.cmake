@@ -104,18 +104,19 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Varnok Pro developers <varnok-pro@varnok.hu
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded by Qt at run time, so dpkg-shlibdeps cannot see them: the display plugins.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# Loaded by Qt at run time, so dpkg-shlibdeps cannot see it: the SVG icon engine the
+# windows draw their icons with.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, udev")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Varnok Pro reads, edits and writes back everything the Varnok GSM
- gate-control module stores: installer settings, users, access and
- timed-control schemas, holidays and event texts. It reaches the module
- over USB or through an Internet relay server, reads its event log,
- backs it up and restores it, and prints reports.
- .
- The package also holds varnokctl, the command-line companion, and
- varnok-module-sim, a module emulator for training and demonstrations.")
+# CPack puts the summary first and indents each further line; an empty line becomes " .".
+set(CPACK_PACKAGE_DESCRIPTION "Varnok Pro reads, edits and writes back everything the Varnok GSM
+gate-control module stores: installer settings, users, access and
+timed-control schemas, holidays and event texts. It reaches the module
+over USB or through an Internet relay server, reads its event log,
+backs it up and restores it, and prints reports.
+
+The package also holds varnokctl, the command-line companion, and
+varnok-module-sim, a module emulator for training and demonstrations.")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
   ${CMAKE_SOURCE_DIR}/packaging/debian/postinst ${CMAKE_SOURCE_DIR}/packaging/debian/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
