@@ -16,6 +16,7 @@ struct TCtlCommand {
 
 // The command groups; main() lists them all.
 std::vector<TCtlCommand> DiagnosticCommands();
+std::vector<TCtlCommand> DoctorCommands();
 std::vector<TCtlCommand> FrameCommands();
 std::vector<TCtlCommand> RelayCommands();
 std::vector<TCtlCommand> UsbCommands();

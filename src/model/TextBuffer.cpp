@@ -379,6 +379,8 @@ constexpr TBuiltInText c_BuiltInTexts[] = {
     {"pnlTXTFiles", "Szöveges fájlok"},
     {"pnlUnsafeText", "A kérés nem lett elküldve a modulnak: egy kulcs vagy érték „<”, „>” vagy sortörés karaktert tartalmaz!", LinkErrorUnsafeText},
     {"pnlUnsafeValue", "A(z) „%s” mező értéke nem tartalmazhat „%s” karaktert; semmi sem lett elküldve a modulnak."},
+    {"pnlUSBNoPermission",
+     "A modul csatlakoztatva van (%s), de ez a felhasználó nem nyithatja meg: nincs jogosultsága az USB eszközhöz.\nJavítás: futtassa az alábbi parancsot, majd húzza ki és dugja vissza a modult:\n%s"},
     {"pnlUSedShema", "A belépési séma használatban van, ezért nem törölhető!"},
     {"pnlUser", "Felhasználó"},
     {"pnlUserAdmin", "Adminisztrátor"},

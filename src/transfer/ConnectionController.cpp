@@ -58,6 +58,8 @@ void TConnectionController::CheckUSB() {
   if (!g_HIDConnection->IsOpened()) g_HIDConnection->Open(false);
   if (g_HIDConnection->GetHasError()) g_HIDConnection->Close();
   const bool l_Open = g_HIDConnection->IsOpened();
+  // A module this user may not open would otherwise look like no module at all.
+  if (!l_Open) m_AccessNotice.Check();
   TSettingsFields& l_Settings = m_Model.Settings;
   if (l_Settings.OLD_IS_CONNECTED.AsBoolean() != l_Open) m_Model.SetConnected(l_Open);
   EnsureEditing(m_Model.mdSettings);

@@ -1,4 +1,5 @@
 #pragma once
+#include "transfer/DeviceAccessNotice.h"
 #include "transfer/ProgressSink.h"
 
 class TdmMain;
@@ -42,6 +43,7 @@ private:
   TOperation* m_FreshReads = nullptr;
   TProgressSink* m_Progress = nullptr;
   TSilentProgress m_Silent;
+  TDeviceAccessNotice m_AccessNotice;
   int m_FollowedChanges = 0;
   bool m_Stopped = false;
 };

@@ -16,6 +16,7 @@
 #include "model/MainDM.h"
 #include "model/TextBuffer.h"
 #include "transfer/ModuleRecordTransfer.h"
+#include "ui/CommandLine.h"
 #include "ui/Dialogs.h"
 #include "ui/Icons.h"
 #include "ui/Main.h"
@@ -77,6 +78,12 @@ void DestroyLogger() {
 }  // namespace
 
 int RunVarnokPro(int& _Argc, char** _Argv) {
+  QStringList l_Arguments;
+  for (int l_Index = 1; l_Index < _Argc; ++l_Index) l_Arguments << QString::fromLocal8Bit(_Argv[l_Index]);
+  if (const std::optional<QString> l_Information = InformationOptionText(l_Arguments)) {
+    std::fputs(l_Information->toLocal8Bit().constData(), stdout);
+    return 0;
+  }
   QElapsedTimer l_SinceStart;
   l_SinceStart.start();
   // Qt's network and timer objects of the link need the application object first.
