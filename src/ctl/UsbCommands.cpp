@@ -93,6 +93,11 @@ constexpr char c_SyncClock[] = "sync-clock";
 constexpr char c_TestMail[] = "test-mail";
 constexpr char c_Delete[] = "delete";
 constexpr char c_Empty[] = "empty";
+constexpr char c_Report[] = "report";
+constexpr char c_Export[] = "export";
+constexpr char c_Import[] = "import";
+constexpr char c_ExportHolidays[] = "export-holidays";
+constexpr char c_ImportHolidays[] = "import-holidays";
 }  // namespace
 
 std::vector<TCtlCommand> UsbCommands() {
@@ -119,6 +124,18 @@ std::vector<TCtlCommand> UsbCommands() {
        RunUsbCommand<c_Delete>},
       {c_Empty, "empty [--yes] TABLE   deletes every record of a table; asks first unless --yes",
        RunUsbCommand<c_Empty>},
+      {c_Report, "report KIND FILE.pdf [--lang hu|en]\n"
+                 "                        prints a table (USER, SCHEMAS, FSCH, HOL, LOG, TRANSL, SETTINGS) to PDF",
+       RunUsbCommand<c_Report>},
+      {c_Export, "export TABLE FILE.csv writes a table of the module to a table file", RunUsbCommand<c_Export>},
+      {c_Import, "import [--yes] [--migration --general-schema NAME --nonstop-schema NAME] TABLE FILE.csv\n"
+                 "                        replaces a table of the module by a table file; asks first unless --yes",
+       RunUsbCommand<c_Import>},
+      {c_ExportHolidays, "export-holidays FILE  writes the module's holidays to a holiday file",
+       RunUsbCommand<c_ExportHolidays>},
+      {c_ImportHolidays, "import-holidays [--yes] FILE\n"
+                         "                        replaces the module's holidays by a holiday file; asks first unless --yes",
+       RunUsbCommand<c_ImportHolidays>},
       {"--sim",
        "--sim MODULE.json COMMAND ...\n"
        "                        a module command against the module emulator seeded from MODULE.json\n"

@@ -46,6 +46,19 @@ TEST(VarnokctlTest, Results) {
   }
 }
 
+// Every module command is also a command of its own for the USB module, as it is after
+// "--sim MODULE.json" and the relay's address.
+TEST(VarnokctlTest, EveryModuleCommandNamesTheUsbModule) {
+  for (const char* l_Name : {"get", "set", "count", "read", "rows", "send", "status", "read-settings", "write-settings",
+                             "sync-clock", "test-mail", "delete", "empty", "report", "export", "import",
+                             "export-holidays", "import-holidays"}) {
+    const TProgramRun l_Run = RunCtl({QString::fromLatin1(l_Name)});
+    ASSERT_FALSE(l_Run.Crashed) << l_Name;
+    EXPECT_FALSE(l_Run.Err.contains(QStringLiteral("unknown command"))) << l_Name << ": " << l_Run.Err.toStdString();
+    EXPECT_NE(l_Run.ExitCode, 0) << l_Name << " without its arguments or a module";
+  }
+}
+
 TEST(VarnokctlTest, BadInputIsAnErrorNotACrash) {
   const QStringList l_Cases[] = {
       {"decrypt", "725A49346DA928B7E19C751A7FB4398G"},
