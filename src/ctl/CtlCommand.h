@@ -26,6 +26,8 @@ std::vector<TCtlCommand> CheckCommands();
 // Whether the command line (without the program name) runs "report", whose text measuring
 // needs a GUI application; every other command runs on a core application.
 bool NeedsGuiApplication(const QStringList& _Args);
+// "report --from BACKUP.zip KIND FILE.pdf [--lang hu|en]": _Args after "--from".
+int RunReportFromArchive(const QStringList& _Args);
 
 // Output helpers: UTF-8, one line each.
 void PrintLine(const QString& _Text);

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "base/ProgramPaths.h"
+#include "ctl/ArchiveTables.h"
 #include "ctl/CtlCommand.h"
 #include "ctl/CtlDataModule.h"
 #include "ctl/ModuleSession.h"
@@ -17,7 +18,7 @@
 namespace {
 const char* const c_Report = "report";
 const QString c_Lang = QStringLiteral("--lang");
-const QString c_Usage = QStringLiteral("usage: report KIND FILE.pdf [--lang hu|en], KIND one of "
+const QString c_Usage = QStringLiteral("usage: report [--from BACKUP.zip] KIND FILE.pdf [--lang hu|en], KIND one of "
                                        "USER, SCHEMAS, FSCH, HOL, LOG, TRANSL, SETTINGS");
 
 struct TReportCommandKind {
@@ -25,13 +26,18 @@ struct TReportCommandKind {
   TReportType m_Type;
   // The module tables read first, in order: users name their access schemas.
   std::vector<const char*> m_Tables;
+  // The same from a backup archive.
+  std::vector<TBackupKind> m_Members;
 };
 
 const TReportCommandKind c_Kinds[] = {
-    {"USER", rtUser, {"SCHEMAS", "USER"}}, {"SCHEMAS", rtShema, {"SCHEMAS"}},
-    {"FSCH", rtGlobalShema, {"FSCH"}},     {"HOL", rtHoliday, {"HOL"}},
-    {"LOG", rtEventLog, {"LOG"}},          {"TRANSL", rtLocalization, {"TRANSL"}},
-    {"SETTINGS", rtDeviceSettings, {}},
+    {"USER", rtUser, {"SCHEMAS", "USER"}, {bkShemas, bkUsers}},
+    {"SCHEMAS", rtShema, {"SCHEMAS"}, {bkShemas}},
+    {"FSCH", rtGlobalShema, {"FSCH"}, {bkTimings}},
+    {"HOL", rtHoliday, {"HOL"}, {bkHolidays}},
+    {"LOG", rtEventLog, {"LOG"}, {bkEvents}},
+    {"TRANSL", rtLocalization, {"TRANSL"}, {bkCustomization}},
+    {"SETTINGS", rtDeviceSettings, {}, {bkSettings}},
 };
 
 const TReportCommandKind* FindKind(const QString& _Name) {
@@ -91,27 +97,48 @@ QString ApplyReportLanguage(TdmMain& _Dm, int _Language, TReportType _Type) {
   return ReportTitle(_Type, l_Translation.Section(QStringLiteral("Main")));
 }
 
-int RunReport(TModuleSession&, const QStringList& _Args) {
-  TReportArguments l_Parsed;
-  if (!ParseArguments(_Args, l_Parsed)) return PrintError(c_Usage);
-  const TReportType l_Type = l_Parsed.m_Kind->m_Type;
-  TdmMain l_Dm;
-  PrepareDataModule(l_Dm);
-  if (const int l_Exit = ReadData(l_Dm, *l_Parsed.m_Kind); l_Exit != ceSuccess) return l_Exit;
-  const QString l_Title = ApplyReportLanguage(l_Dm, l_Parsed.m_Language, l_Type);
-
+// Prints what _Dm holds.
+int Render(TdmMain& _Dm, const TReportArguments& _Parsed) {
+  const TReportType l_Type = _Parsed.m_Kind->m_Type;
+  const QString l_Title = ApplyReportLanguage(_Dm, _Parsed.m_Language, l_Type);
   const QString l_Template = ReportTemplatePath(l_Type);
   if (!QFileInfo(l_Template).isFile())
     return PrintError(FillPlaceholders(TextBuffer().Text(QStringLiteral("pnlReportTemplateNotFound")), {l_Template}));
   TReport l_Report;
-  BindReportDataSources(l_Report, l_Dm);
+  BindReportDataSources(l_Report, _Dm);
   if (!l_Report.LoadFromFile(l_Template)) return PrintError(l_Report.LastError());
-  FillReportCaptions(l_Report, l_Dm, l_Type, l_Title);
-  if (!l_Report.PrepareReport() || !l_Report.ExportToPdf(l_Parsed.m_File)) return PrintError(l_Report.LastError());
-  PrintLine(QStringLiteral("%1 pages written to %2").arg(l_Report.Prepared().m_Pages.size()).arg(l_Parsed.m_File));
+  FillReportCaptions(l_Report, _Dm, l_Type, l_Title);
+  if (!l_Report.PrepareReport() || !l_Report.ExportToPdf(_Parsed.m_File)) return PrintError(l_Report.LastError());
+  PrintLine(QStringLiteral("%1 pages written to %2").arg(l_Report.Prepared().m_Pages.size()).arg(_Parsed.m_File));
   return ceSuccess;
 }
+
+int RunReport(TModuleSession&, const QStringList& _Args) {
+  TReportArguments l_Parsed;
+  if (!ParseArguments(_Args, l_Parsed)) return PrintError(c_Usage);
+  TdmMain l_Dm;
+  PrepareDataModule(l_Dm);
+  if (const int l_Exit = ReadData(l_Dm, *l_Parsed.m_Kind); l_Exit != ceSuccess) return l_Exit;
+  return Render(l_Dm, l_Parsed);
+}
 }  // namespace
+
+int RunReportFromArchive(const QStringList& _Args) {
+  TReportArguments l_Parsed;
+  if (_Args.isEmpty() || !ParseArguments(_Args.mid(1), l_Parsed)) return PrintError(c_Usage);
+  TdmMain l_Dm;
+  PrepareDataModule(l_Dm);
+  // No module: the loaders only fill the tables. The archive does not say how many users
+  // the module holds: the largest module's limit.
+  l_Dm.mdSettings.Edit();
+  l_Dm.Settings.CONNECTED.SetAsBoolean(false);
+  l_Dm.Settings.LEVEL.SetAsInteger(ml1000Users);
+  l_Dm.mdSettings.Post();
+  QString l_Error;
+  if (!LoadArchiveTables(l_Dm, _Args[0], l_Parsed.m_Kind->m_Members, &l_Error))
+    return PrintError(QStringLiteral("report from ") + _Args[0] + QStringLiteral(": ") + l_Error);
+  return Render(l_Dm, l_Parsed);
+}
 
 std::vector<TModuleCommandEntry> ReportModuleCommands() { return {{c_Report, PrepareReport, RunReport, false}}; }
 

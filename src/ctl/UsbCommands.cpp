@@ -80,6 +80,12 @@ int RunSimulated(const QStringList& _Args) {
   return l_Exit;
 }
 
+// A report from a backup needs no module.
+int RunReport(const QStringList& _Args) {
+  if (!_Args.isEmpty() && _Args[0] == QLatin1String("--from")) return RunReportFromArchive(_Args.mid(1));
+  return RunOverUsb(nullptr, QStringLiteral("report"), _Args);
+}
+
 constexpr char c_Get[] = "get";
 constexpr char c_Set[] = "set";
 constexpr char c_Count[] = "count";
@@ -124,9 +130,10 @@ std::vector<TCtlCommand> UsbCommands() {
        RunUsbCommand<c_Delete>},
       {c_Empty, "empty [--yes] TABLE   deletes every record of a table; asks first unless --yes",
        RunUsbCommand<c_Empty>},
-      {c_Report, "report KIND FILE.pdf [--lang hu|en]\n"
-                 "                        prints a table (USER, SCHEMAS, FSCH, HOL, LOG, TRANSL, SETTINGS) to PDF",
-       RunUsbCommand<c_Report>},
+      {c_Report, "report [--from BACKUP.zip] KIND FILE.pdf [--lang hu|en]\n"
+                 "                        prints a table (USER, SCHEMAS, FSCH, HOL, LOG, TRANSL, SETTINGS) to PDF,\n"
+                 "                        from the USB module or from a backup archive without a module",
+       RunReport},
       {c_Export, "export TABLE FILE.csv writes a table of the module to a table file", RunUsbCommand<c_Export>},
       {c_Import, "import [--yes] [--migration --general-schema NAME --nonstop-schema NAME] TABLE FILE.csv\n"
                  "                        replaces a table of the module by a table file; asks first unless --yes",

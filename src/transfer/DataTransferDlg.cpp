@@ -54,6 +54,9 @@ bool EmptyTable(const QString& _TableCode, bool _ShowTranferDlg, TMemTable* _Mem
 
 bool ApppendHolidays(bool _SilentMode) {
   if (!dmMain()) return false;
+  // Without a module the pending changes stay pending: settling them here would count
+  // them as sent, and the next update would never send them.
+  if (!IsConnected()) return true;
   THolidayUpdateOperation l_Update(*dmMain());
   return Run(l_Update, ViewIf(!_SilentMode));
 }

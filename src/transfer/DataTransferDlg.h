@@ -27,5 +27,6 @@ bool DeleteRecord(const QString& _TableName, bool _UseProgressbar);
 // Deletes every record of the kind _TableCode ("USR", ...) in the module and then empties
 // _MemData (may be null); _ErrorCode gets the module's error number. Shows no message.
 bool EmptyTable(const QString& _TableCode, bool _ShowTranferDlg, TMemTable* _MemData, uint32_t& _ErrorCode);
-// Sends every pending holiday change; false at the first that failed.
+// Sends every pending holiday change; false at the first that failed. Not connected, the
+// changes stay pending and it returns true.
 bool ApppendHolidays(bool _SilentMode);

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "CtlUsbFixture.h"
+#include "files/BackupArchive.h"
 
 namespace {
 class TCtlReportTest : public TCtlUsbTest {
@@ -21,11 +22,12 @@ protected:
     }
   }
 
-  TProgramRun Report(const QStringList& _Args) {
+  TProgramRun Report(const QStringList& _Args) { return Ctl(QStringList{"--sim", ModuleFile(), "report"} + _Args); }
+  TProgramRun Ctl(const QStringList& _Args) {
     QProcessEnvironment l_Environment = QProcessEnvironment::systemEnvironment();
     l_Environment.insert(QStringLiteral("VARNOK_HOME"), m_Home.Path());
     l_Environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    return RunProgram(QStringLiteral(VARNOKCTL_PATH), QStringList{"--sim", ModuleFile(), "report"} + _Args, l_Environment);
+    return RunProgram(QStringLiteral(VARNOKCTL_PATH), _Args, l_Environment);
   }
 
   // Pages the command says it wrote, checked against the page objects of the file.
@@ -75,6 +77,52 @@ TEST_F(TCtlReportTest, PagesGrowWithTheUsersOfTheModule) {
   EXPECT_LT(l_ManyPages, 200);
 }
 
+// A backup printed without a module gives the pages the module itself gives.
+TEST_F(TCtlReportTest, ABackupPrintsAsTheModuleDoes) {
+  std::unique_ptr<TModuleSim> l_Module = Module();
+  l_Module->SetLevel(1000);
+  l_Module->AddUsers(60);
+  SaveModule(*l_Module);
+  // The archive's members written by the program's own exports.
+  const struct {
+    const char* Command;
+    const char* Table;
+    TBackupKind Kind;
+  } l_Members[] = {{"export", "Prop", bkSettings},   {"export", "LOC", bkCustomization}, {"export", "LOG", bkEvents},
+                   {"export", "TCN", bkTimings},     {"export", "SCH", bkShemas},        {"export", "USR", bkUsers},
+                   {"export-holidays", nullptr, bkHolidays}};
+  const QString l_Archive = m_Dir.File("20261213_080000_ABC.zip");
+  QStringList l_Files;
+  for (const auto& l_Member : l_Members) {
+    const QString l_File = m_Dir.File(BackupMemberName(l_Archive, l_Member.Kind));
+    QStringList l_Args{"--sim", ModuleFile(), l_Member.Command};
+    if (l_Member.Table) l_Args << l_Member.Table;
+    const TProgramRun l_Export = Ctl(l_Args << l_File);
+    ASSERT_EQ(l_Export.ExitCode, 0) << l_Member.Command << ": " << l_Export.Err.toStdString();
+    l_Files << l_File;
+  }
+  QString l_Error;
+  ASSERT_TRUE(CreateBackupArchive(l_Archive, l_Files, &l_Error)) << l_Error.toStdString();
+
+  for (const char* l_Kind : {"USER", "SCHEMAS", "FSCH", "HOL", "LOG", "TRANSL", "SETTINGS"}) {
+    SCOPED_TRACE(l_Kind);
+    const QString l_FromModule = m_Dir.File(QStringLiteral("module-%1.pdf").arg(l_Kind));
+    const QString l_FromBackup = m_Dir.File(QStringLiteral("backup-%1.pdf").arg(l_Kind));
+    const TProgramRun l_Module = Report({l_Kind, l_FromModule, "--lang", "en"});
+    ASSERT_EQ(l_Module.ExitCode, 0) << l_Module.Err.toStdString();
+    const TProgramRun l_Backup = Ctl({"report", "--from", l_Archive, l_Kind, l_FromBackup, "--lang", "en"});
+    ASSERT_EQ(l_Backup.ExitCode, 0) << l_Backup.Err.toStdString();
+    EXPECT_EQ(Pages(l_Backup, l_FromBackup), Pages(l_Module, l_FromModule));
+  }
+  EXPECT_GT(Pages(Report({"USER", l_Archive + ".pdf"}), l_Archive + ".pdf"), 1) << "the users span pages";
+
+  // Not an archive: a clear error, no file.
+  const TProgramRun l_Bad = Ctl({"report", "--from", ModuleFile(), "USER", m_Dir.File("bad.pdf")});
+  EXPECT_EQ(l_Bad.ExitCode, 2);
+  EXPECT_TRUE(l_Bad.Err.contains(ModuleFile())) << l_Bad.Err.toStdString();
+  EXPECT_FALSE(QFile::exists(m_Dir.File("bad.pdf")));
+}
+
 TEST_F(TCtlReportTest, BadArgumentsAreUsageErrorsAndSendNothing) {
   const QString l_File = m_Dir.File("x.pdf");
   const QStringList l_Cases[] = {{"NOSUCH", l_File}, {"USER"}, {"USER", l_File, "--lang"}, {"USER", l_File, "--lang", "de"},
@@ -82,7 +130,7 @@ TEST_F(TCtlReportTest, BadArgumentsAreUsageErrorsAndSendNothing) {
   for (const QStringList& l_Args : l_Cases) {
     const TProgramRun l_Run = Report(l_Args);
     EXPECT_EQ(l_Run.ExitCode, 2) << l_Args.join(' ').toStdString();
-    EXPECT_TRUE(l_Run.Err.contains("usage: report KIND")) << l_Run.Err.toStdString();
+    EXPECT_TRUE(l_Run.Err.contains("usage: report [--from BACKUP.zip] KIND")) << l_Run.Err.toStdString();
   }
   EXPECT_FALSE(QFile::exists(l_File));
 }

@@ -156,6 +156,10 @@ TEST_F(RecordTransfer, NotConnectedReturnsAtOnceWithoutARequest) {
   EXPECT_TRUE(DeleteRecord(g_User, true));
   EXPECT_TRUE(EmptyTable(QStringLiteral("USR"), true, &m_Model->mdUser, l_Error));
   EXPECT_EQ(l_Error, 0u);
+  // A holiday added meanwhile waits for the module instead of counting as sent.
+  ASSERT_TRUE(m_Model->CreateHoliday(QDate(2026, 5, 1), false));
+  EXPECT_TRUE(ApppendHolidays(false));
+  EXPECT_EQ(m_Model->Holidays().Entry(0).m_State, hsAddedLocally);
   EXPECT_EQ(m_Module->RequestCount(), l_Before);
   EXPECT_TRUE(Messages().isEmpty());
   // The count asks whichever link is open.
