@@ -4,7 +4,7 @@
 #include "ctl/CtlCommand.h"
 #include "ctl/CtlDataModule.h"
 #include "ctl/ModuleSession.h"
-#include "ctl/SettingsFile.h"
+#include "ctl/InstallerSettingsFile.h"
 #include "link/ModuleText.h"
 #include "model/MainDM.h"
 #include "transfer/DeviceParameters.h"
@@ -72,7 +72,7 @@ int PrepareWriteSettings(const QStringList& _Args, bool) {
   l_Model.mdDeviceSettings.Edit();
   l_Model.DeviceSettings.PUSH_LANGUAGES.Clear();
   l_Model.mdDeviceSettings.Post();
-  TSettingsFile l_File;
+  TInstallerSettingsFile l_File;
   if (l_File.Load(_Args[0], l_Model)) return ceSuccess;
   return Refused(l_File.Problems(), QStringLiteral("nothing was sent to the module"));
 }
@@ -81,7 +81,7 @@ int PrepareWriteSettings(const QStringList& _Args, bool) {
 // group's order, so the program's rules follow each change as they follow an edit; a
 // value the rules then change again is refused rather than written otherwise than the
 // file says.
-QStringList ApplyFile(TdmMain& _Model, const TSettingsFile& _File, const QString& _Path, bool& _Changed) {
+QStringList ApplyFile(TdmMain& _Model, const TInstallerSettingsFile& _File, const QString& _Path, bool& _Changed) {
   struct TApplied {
     const TSettingsLine* m_Line;
     QString m_Value;
@@ -124,7 +124,7 @@ int RunWriteSettings(TModuleSession&, const QStringList& _Args) {
   for (TDeviceParametersTransferMode l_Mode : {tmHasGlobalShema, tmAll})
     if (const int l_Failed = ReadGroup(l_Model, l_Mode, l_What); l_Failed != ceSuccess) return l_Failed;
 
-  TSettingsFile l_File;
+  TInstallerSettingsFile l_File;
   if (!l_File.Load(l_Path, l_Model)) return Refused(l_File.Problems(), QStringLiteral("nothing was written to the module"));
   bool l_Changed = false;
   if (const QStringList l_Problems = ApplyFile(l_Model, l_File, l_Path, l_Changed); !l_Problems.isEmpty())

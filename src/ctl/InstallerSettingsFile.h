@@ -27,7 +27,7 @@ struct TSettingsLine {
 // A file of installer settings in the form read-settings prints: "KEY=VALUE" lines with
 // the module's keys, blank lines and "#" comment lines. Outside input: read whole up to
 // MaxSize, strictly UTF-8, every line checked.
-class TSettingsFile {
+class TInstallerSettingsFile {
 public:
   // Far above the largest file of every setting at its longest value.
   static constexpr qint64 MaxSize = 64 * 1024;

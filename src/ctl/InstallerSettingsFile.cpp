@@ -1,4 +1,4 @@
-#include "ctl/SettingsFile.h"
+#include "ctl/InstallerSettingsFile.h"
 
 #include <QStringDecoder>
 #include <algorithm>
@@ -33,7 +33,7 @@ QString ShownText(const QString& _Text) {
   return _Text.size() > c_ShownLength ? l_Shown + QStringLiteral("...") : l_Shown;
 }
 
-bool TSettingsFile::Load(const QString& _Path, TdmMain& _Model) {
+bool TInstallerSettingsFile::Load(const QString& _Path, TdmMain& _Model) {
   m_Path = _Path;
   m_Lines.clear();
   m_FirstLines.clear();
@@ -61,7 +61,7 @@ bool TSettingsFile::Load(const QString& _Path, TdmMain& _Model) {
   return m_Problems.isEmpty();
 }
 
-void TSettingsFile::Take(int _Number, const QString& _Line, TdmMain& _Model) {
+void TInstallerSettingsFile::Take(int _Number, const QString& _Line, TdmMain& _Model) {
   if (_Line.trimmed().isEmpty() || _Line.startsWith(QLatin1Char('#'))) return;
   const qsizetype l_Equal = _Line.indexOf(QLatin1Char('='));
   if (l_Equal < 0) return Problem(_Number, ShownText(_Line), QStringLiteral("not KEY=VALUE"));
@@ -93,6 +93,6 @@ void TSettingsFile::Take(int _Number, const QString& _Line, TdmMain& _Model) {
   m_Lines.push_back(l_Taken);
 }
 
-void TSettingsFile::Problem(int _Number, const QString& _Shown, const QString& _Reason) {
+void TInstallerSettingsFile::Problem(int _Number, const QString& _Shown, const QString& _Reason) {
   m_Problems << QStringLiteral("%1:%2: %3: %4").arg(m_Path).arg(_Number).arg(_Shown, _Reason);
 }
