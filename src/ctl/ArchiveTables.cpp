@@ -1,5 +1,7 @@
 #include "ctl/ArchiveTables.h"
 
+#include <QFileInfo>
+
 #include "base/RegularFile.h"
 #include "files/CsvText.h"
 #include "files/ExportImport.h"
@@ -98,10 +100,10 @@ bool LoadArchiveTables(TdmMain& _Model, const QString& _ZipFileName, const std::
     ~TUninstall() { SetRecordTransfer(nullptr); }
   } l_Uninstall;
   for (const TBackupKind l_Kind : _Kinds) {
-    const QString l_Member = GetFileName(l_Files.Names(), BackupKindName(l_Kind));
-    if (l_Member.isEmpty()) continue;
-    if (!LoadMember(_Model, l_Kind, l_Files.Path(l_Member), &l_Error)) {
-      *_Error = l_Member + QStringLiteral(": ") + l_Error;
+    const QString l_Path = BackupMemberFile(l_Files, l_Kind);
+    if (l_Path.isEmpty()) continue;
+    if (!LoadMember(_Model, l_Kind, l_Path, &l_Error)) {
+      *_Error = QFileInfo(l_Path).fileName() + QStringLiteral(": ") + l_Error;
       return false;
     }
   }

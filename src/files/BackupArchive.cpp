@@ -44,6 +44,11 @@ QString GetFileName(const QStringList& _FileNames, const QString& _Filter) {
   return l_Found != _FileNames.end() ? *l_Found : QString();
 }
 
+QString BackupMemberFile(const TExtractedFiles& _Files, TBackupKind _Kind) {
+  const QString l_Name = GetFileName(_Files.Names(), BackupKindName(_Kind));
+  return l_Name.isEmpty() ? QString() : _Files.Path(l_Name);
+}
+
 bool CreateBackupArchive(const QString& _ZipFileName, const QStringList& _FileNames, QString* _Error) {
   const auto l_HoldsBackupContent = [](const QString& _MemberName) {
     return std::any_of(c_BackupKinds.begin(), c_BackupKinds.end(),

@@ -5,6 +5,8 @@
 
 #include <array>
 
+class TExtractedFiles;
+
 // What a backup archive holds and what it is called. Each kind of content is one member,
 // named P + the kind's name, P being the archive's file name without folder and
 // extension followed by "_"; a restore finds a kind by the first member whose name
@@ -25,6 +27,8 @@ QString BackupMemberName(const QString& _ZipFileName, TBackupKind _Kind);
 
 // The first entry of _FileNames that contains _Filter, or empty.
 QString GetFileName(const QStringList& _FileNames, const QString& _Filter);
+// The extracted file of the first member holding _Kind's name; empty when none does.
+QString BackupMemberFile(const TExtractedFiles& _Files, TBackupKind _Kind);
 
 // Writes the backup archive from the files of its members (CreateZipFile). Every member
 // an older archive of this name holds for a kind of backup content is dropped: a kind

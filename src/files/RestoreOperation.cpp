@@ -30,12 +30,6 @@ struct TImportedMember {
 constexpr TImportedMember c_ImportedMembers[] = {
     {bkSettings, "Prop"}, {bkCustomization, "LOC"}, {bkTimings, "TCN"}, {bkShemas, "SCH"}, {bkUsers, "USR"}};
 
-// The extracted file of the first member holding the kind's name; empty when none does.
-QString MemberFile(const TExtractedFiles& _Files, TBackupKind _Kind) {
-  const QString l_Name = GetFileName(_Files.Names(), BackupKindName(_Kind));
-  return l_Name.isEmpty() ? QString() : _Files.Path(l_Name);
-}
-
 TOperationResult Refused(const QString& _Member, int _Line, const QString& _Reason) {
   const QString l_Text = QStringLiteral("%1 line %2: %3").arg(_Member).arg(_Line).arg(_Reason);
   Log(ltError, c_Sender + QStringLiteral(" # Failed"), l_Text);
@@ -75,7 +69,7 @@ TOperationResult TRestoreOperation::Execute() {
 TOperationResult TRestoreOperation::CheckMembers(const TExtractedFiles& _Files) {
   TStagedImportCheck l_Check(m_Model);
   for (const TImportedMember& l_Member : c_ImportedMembers) {
-    const QString l_Path = MemberFile(_Files, l_Member.Kind);
+    const QString l_Path = BackupMemberFile(_Files, l_Member.Kind);
     if (l_Path.isEmpty()) continue;
     const QString l_Name = QDir(_Files.Folder()).relativeFilePath(l_Path);
     const QString l_TableName = QString::fromLatin1(l_Member.TableName);
@@ -92,7 +86,7 @@ TOperationResult TRestoreOperation::CheckMembers(const TExtractedFiles& _Files) 
     const QList<TImportLineError> l_Errors = l_Check.Check(l_TableName, l_File, l_Limit);
     if (!l_Errors.isEmpty()) return Refused(l_Name, l_Errors.first().Line, l_Errors.first().Reason);
   }
-  if (const QString l_Path = MemberFile(_Files, bkHolidays); !l_Path.isEmpty()) {
+  if (const QString l_Path = BackupMemberFile(_Files, bkHolidays); !l_Path.isEmpty()) {
     QList<QDate> l_Dates;
     TImportLineError l_Error;
     if (!ReadHolidayFile(l_Path, &l_Dates, &l_Error))
@@ -129,7 +123,7 @@ TOperationResult TRestoreOperation::Stages(const TExtractedFiles& _Files) {
   TdmMain& l_Model = m_Model;
   // A kind the archive lacks imports nothing and succeeds.
   auto l_Import = [&](const char* _TableName, TMemTable& _Table, TBackupKind _Kind, bool _EventTypes) {
-    return [&l_Model, &_Table, _TableName, _EventTypes, l_Path = MemberFile(_Files, _Kind)] {
+    return [&l_Model, &_Table, _TableName, _EventTypes, l_Path = BackupMemberFile(_Files, _Kind)] {
       if (l_Path.isEmpty()) return true;
       const bool l_Done = ImportDataset(QString::fromLatin1(_TableName), _Table, {}, {}, l_Path, false, {}, true);
       if (_EventTypes) l_Model.InitEventType();
@@ -144,7 +138,7 @@ TOperationResult TRestoreOperation::Stages(const TExtractedFiles& _Files) {
       {5, "pnlRestoreShemas", l_Import("SCH", l_Model.mdShemas, bkShemas, true)},
       {6, "pnlRestoreUsers", l_Import("USR", l_Model.mdUser, bkUsers, true)},
       {8, "pnlRestoreHolidays",
-       [l_Path = MemberFile(_Files, bkHolidays)] {
+       [l_Path = BackupMemberFile(_Files, bkHolidays)] {
          // Counts as done as the users are in; a failure is logged by the holiday import.
          if (!l_Path.isEmpty()) ImportSchedulerStorageFromCSV(l_Path, true);
          return true;
