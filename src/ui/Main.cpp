@@ -25,6 +25,7 @@
 #include "ui/MainPages.h"
 #include "ui/MainSettingsWatcher.h"
 #include "ui/MoreHelpDlg.h"
+#include "ui/PageController.h"
 #include "ui/StatusPage.h"
 #include "ui/Theme.h"
 
@@ -48,6 +49,7 @@ TfrmMain::TfrmMain(QWidget* _Parent) : QMainWindow(_Parent), m_Texts(this), m_Pa
   BuildFrame();
   m_ConnectionPage = new TConnectionPage(m_pgcMain->widget(mpConnection), *this);
   m_StatusPage = new TStatusPage(m_pgcMain->widget(mpDeviceStatus));
+  BuildPageControllers();
   FillThemeSelector();
   m_tmrDeviceStatus.setInterval(StatusTimerMs);
   connect(&m_tmrDeviceStatus, &QTimer::timeout, this, [this] { tmrDeviceStatusTimer(); });
@@ -84,6 +86,8 @@ void TfrmMain::ConnectDataModule(TdmMain& _DataModule) {
   m_Controller->SetFreshConnectionReads(m_FreshReads.get(), &m_FreshReadsProgress);
   m_StatusTickHook = [this] { m_Controller->Tick(); };
   m_SettingsWatcher = std::make_unique<TMainSettingsWatcher>(_DataModule.mdSettings, [this] { ShowSettings(); });
+  for (TPageController* l_Page : m_PageControllers)
+    if (l_Page != nullptr) l_Page->ConnectDataModule(_DataModule);
 }
 
 void TfrmMain::AddTranslatedWindow(const QString& _Section, QWidget* _Window) {
@@ -176,6 +180,8 @@ void TfrmMain::Localize() {
   m_DataModule->LoadHelp(QString(), true);
   ShowThemeNames();
   m_StatusPage->ShowStatus();
+  for (TPageController* l_Page : m_PageControllers)
+    if (l_Page != nullptr) l_Page->Localize();
   ShowVersion();
   UnLockForm(LockLanguage);
 }
@@ -213,14 +219,30 @@ void TfrmMain::SetMode(TMMode _Mode, bool _AsBase) {
   Log(ltDebug, l_Sender, QStringLiteral("<-"));
 }
 
+TConnectionFacts TfrmMain::ConnectionFacts(bool _Offline) const {
+  TConnectionFacts l_Facts;
+  l_Facts.Online = !_Offline;
+  l_Facts.UsbSelected = !m_ConnectionPage->InternetSelected();
+  if (m_DataModule != nullptr) {
+    l_Facts.CanWriteDeviceSettings = m_DataModule->Settings.CAN_WRITE_DEVICE_SETTINGS.AsBoolean();
+    l_Facts.ModuleHasIp = m_DataModule->mdDeviceStatus.Active() && !m_DataModule->DeviceStatus.IRIP.AsString().isEmpty();
+  }
+  return l_Facts;
+}
+
 void TfrmMain::SetOfflineMode(bool _Offline) {
-  m_StatusPage->ReadButton()->setEnabled(!_Offline && m_ConnectionPage->InternetSelected());
+  const TConnectionFacts l_Facts = ConnectionFacts(_Offline);
+  m_StatusPage->ReadButton()->setEnabled(l_Facts.Online && !l_Facts.UsbSelected);
+  for (TPageController* l_Page : m_PageControllers)
+    if (l_Page != nullptr) l_Page->ApplyConnection(l_Facts);
 }
 
 void TfrmMain::SetBaseMode() { SetMode(m_BaseMode, false); }
 
-// The editors whose enabling follows other installer settings are not on the pages yet.
-void TfrmMain::SetBackCustomEnableds() {}
+void TfrmMain::SetBackCustomEnableds() {
+  for (TPageController* l_Page : m_PageControllers)
+    if (l_Page != nullptr) l_Page->ApplyDependencies();
+}
 
 void TfrmMain::SetConnectionParametersEnableds() { m_ConnectionPage->SetConnectionParametersEnableds(); }
 
@@ -264,6 +286,8 @@ void TfrmMain::pgcMainChange(int _Index) {
     // Without the button (USB, or offline) the page asks the module for a report itself.
     if (m_StatusPage->ReadButton()->isEnabled()) m_StatusPage->ReadButton()->setFocus();
     else GetDeviceStatus();
+  } else if (_Index >= 0 && m_PageControllers.at(_Index) != nullptr) {
+    m_PageControllers.at(_Index)->Entered();
   } else if (_Index == mpAdminFunctions) {
     // The page has no help of its own caption: its commands' help stands for it.
     LoadHelp(QStringLiteral("T10"));

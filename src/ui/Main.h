@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "base/CommonTypes.h"
 #include "base/MainWindowInterface.h"
 #include "transfer/ProgressSink.h"
+#include "ui/MainPages.h"
 #include "ui/MainTexts.h"
 
 class QComboBox;
@@ -21,10 +23,11 @@ class QLineEdit;
 class QPushButton;
 class QTextBrowser;
 class QToolButton;
-class TMainPages;
 class TMainSettingsWatcher;
 class TConnectionPage;
 class TStatusPage;
+class TPageController;
+struct TConnectionFacts;
 class TConnectionController;
 class TFreshConnectionReads;
 class TfrmMoreHelpDlg;
@@ -114,6 +117,8 @@ public:
   TMainPages* Pages() const { return m_pgcMain; }
   TConnectionPage* ConnectionPage() const { return m_ConnectionPage; }
   TStatusPage* StatusPage() const { return m_StatusPage; }
+  // The controller of page _Page (TMainPage); null for the frame's own pages.
+  TPageController* PageController(int _Page) const { return m_PageControllers.at(_Page); }
   QGroupBox* SettingsBox() const { return m_grpSettings; }
   QComboBox* LanguageSelector() const { return m_cmbLanguage; }
   QComboBox* ThemeSelector() const { return m_cmbSkin; }
@@ -142,6 +147,9 @@ private:
 
   // Building (MainFrame.cpp).
   void BuildFrame();
+  // One controller per page sheet (MainPageControllers.cpp).
+  void BuildPageControllers();
+  TConnectionFacts ConnectionFacts(bool _Offline) const;
   QWidget* BuildLeftPanel();
   void BuildSettingsBox(QWidget* _Parent);
   void PlaceSettingsBox();
@@ -187,6 +195,7 @@ private:
   TMainPages* m_pgcMain = nullptr;
   TConnectionPage* m_ConnectionPage = nullptr;
   TStatusPage* m_StatusPage = nullptr;
+  std::array<TPageController*, mpPageCount> m_PageControllers{};
   QGroupBox* m_grpSettings = nullptr;
   QLabel* m_lblLanguage = nullptr;
   QComboBox* m_cmbLanguage = nullptr;

@@ -1,0 +1,7 @@
+#include "ui/Main.h"
+#include "ui/PageController.h"
+
+// Each page's controller is built into its sheet here, one line per page, in tab order.
+// The connection and status pages belong to the frame (m_ConnectionPage, m_StatusPage).
+void TfrmMain::BuildPageControllers() {
+}
