@@ -27,6 +27,7 @@
 #include "ui/MoreHelpDlg.h"
 #include "ui/PageController.h"
 #include "ui/StatusPage.h"
+#include "ui/SystemLogGrid.h"
 #include "ui/Theme.h"
 
 namespace {
@@ -80,6 +81,7 @@ void TfrmMain::btnMoreHelpClick() {
 void TfrmMain::ConnectDataModule(TdmMain& _DataModule) {
   m_DataModule = &_DataModule;
   m_StatusPage->ConnectTable(_DataModule.mdDeviceStatus);
+  m_StatusPage->ConnectSystemLog(_DataModule.mdSystemLog, _DataModule.SystemLog);
   m_Controller = std::make_unique<TConnectionController>(_DataModule);
   // Each read of a new connection shows its own progress; the whole of them nothing more.
   m_FreshReads = std::make_unique<TFreshConnectionReads>(_DataModule, FreshConnectionTableReads());
@@ -284,8 +286,12 @@ void TfrmMain::pgcMainChange(int _Index) {
       m_ConnectionPage->DisconnectButton()->setFocus();
   } else if (_Index == mpDeviceStatus) {
     // Without the button (USB, or offline) the page asks the module for a report itself.
-    if (m_StatusPage->ReadButton()->isEnabled()) m_StatusPage->ReadButton()->setFocus();
-    else GetDeviceStatus();
+    if (m_StatusPage->ReadButton()->isEnabled()) {
+      m_StatusPage->ReadButton()->setFocus();
+    } else {
+      m_StatusPage->SystemLogGrid()->setFocus();
+      GetDeviceStatus();
+    }
   } else if (_Index >= 0 && m_PageControllers.at(_Index) != nullptr) {
     m_PageControllers.at(_Index)->Entered();
   } else if (_Index == mpAdminFunctions) {

@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "model/MemTable.h"
 #include "ui/Icons.h"
 #include "ui/MainPages.h"
+#include "ui/SystemLogGrid.h"
 
 namespace {
 
@@ -31,6 +33,8 @@ constexpr int c_GroupColumns = 2;
 constexpr int c_EditorPadding = 12;
 // Between the "Olvasás" button and the out-of-date notice.
 constexpr int c_NoticeSpacing = 12;
+// Rows of system messages on view before the page scrolls.
+constexpr int c_SystemLogRows = 6;
 
 bool IsBarField(TMemField TDeviceStatusFields::*_Field) {
   return _Field == &TDeviceStatusFields::GSM_RF || _Field == &TDeviceStatusFields::GSM_RF_MIN;
@@ -78,7 +82,16 @@ TStatusPage::TStatusPage(QWidget* _Page) : QObject(_Page), m_Panels(_Page) {
   m_GroupGrid = new QGridLayout();
   ArrangeGroups(c_GroupColumns);
   l_Layout->addLayout(m_GroupGrid);
-  l_Layout->addStretch(1);
+  // Under the groups across their whole width, taking the height the groups leave.
+  m_grpSystemLog = new QGroupBox(QStringLiteral(" Rendszerállapot-üzenetek "), l_Sheet);
+  m_grpSystemLog->setObjectName(QStringLiteral("grpSystemLog"));
+  auto* l_LogLayout = new QVBoxLayout(m_grpSystemLog);
+  m_gtvSystemLog = new TSystemLogGrid(m_grpSystemLog);
+  const int l_RowHeight = m_gtvSystemLog->verticalHeader()->defaultSectionSize();
+  m_gtvSystemLog->setMinimumHeight(m_gtvSystemLog->horizontalHeader()->sizeHint().height() +
+                                   c_SystemLogRows * l_RowHeight + 2 * m_gtvSystemLog->frameWidth());
+  l_LogLayout->addWidget(m_gtvSystemLog);
+  l_Layout->addWidget(m_grpSystemLog, 1);
   // The groups stand in one column where two would not fit beside each other.
   m_Sheet = l_Sheet;
   m_Viewport = l_Sheet->parentWidget();
@@ -105,6 +118,10 @@ bool TStatusPage::eventFilter(QObject* _Watched, QEvent* _Event) {
     ArrangeGroups(m_Viewport->width() >= l_TwoColumns ? c_GroupColumns : 1);
   }
   return QObject::eventFilter(_Watched, _Event);
+}
+
+void TStatusPage::ConnectSystemLog(TMemTable& _SystemLog, TSystemLogFields& _Fields) {
+  m_gtvSystemLog->ConnectTable(_SystemLog, _Fields);
 }
 
 TStatusPage::~TStatusPage() {

@@ -17,7 +17,9 @@ class QPushButton;
 class QWidget;
 class TMemField;
 class TMemTable;
+class TSystemLogGrid;
 struct TDeviceStatusFields;
+struct TSystemLogFields;
 
 // The status page: the module's live status, read-only, following the status table,
 // and the "Olvasás" button that asks the module for a fresh report. While the link to
@@ -32,12 +34,16 @@ public:
   ~TStatusPage() override;
 
   void ConnectTable(TMemTable& _Status);
+  // The module's system messages, listed below the status groups.
+  void ConnectSystemLog(TMemTable& _SystemLog, TSystemLogFields& _Fields);
   void ShowStatus();
   // Whether the values come from a live link, and when the module last reported.
   void SetLive(bool _Live, const QDateTime& _LastReport);
   bool IsOutOfDate() const { return m_OutOfDate; }
 
   QPushButton* ReadButton() const { return m_btnReadDeviceStatus; }
+  TSystemLogGrid* SystemLogGrid() const { return m_gtvSystemLog; }
+  QGroupBox* SystemLogGroup() const { return m_grpSystemLog; }
   // The editor of a status field (named "edt" + field name); null for a bar field.
   QLineEdit* FieldEditor(const QString& _Field) const { return m_Editors.value(_Field); }
   QProgressBar* SignalBar(const QString& _Field) const { return m_Bars.value(_Field); }
@@ -68,6 +74,8 @@ private:
   QLabel* m_lblOutOfDate = nullptr;
   std::vector<QGroupBox*> m_Groups;
   QGridLayout* m_GroupGrid = nullptr;
+  QGroupBox* m_grpSystemLog = nullptr;
+  TSystemLogGrid* m_gtvSystemLog = nullptr;
   QWidget* m_Sheet = nullptr;
   QWidget* m_Viewport = nullptr;
   int m_Columns = 0;
