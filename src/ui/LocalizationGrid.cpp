@@ -63,12 +63,13 @@ TLocalizationTree::TLocalizationTree(QWidget* _Parent) : QTreeView(_Parent) {
   header()->setSectionsClickable(true);
   header()->setSortIndicatorShown(false);
   header()->setStretchLastSection(true);
-  header()->resizeSection(TLocalizationGridModel::lcCaption, c_CaptionColumnWidth);
   connect(header(), &QHeaderView::sectionClicked, this, [this] { expandAll(); });
 }
 
 void TLocalizationTree::setModel(QAbstractItemModel* _Model) {
   QTreeView::setModel(_Model);
+  // A new model resets the header: the first width is set once the columns exist.
+  header()->resizeSection(TLocalizationGridModel::lcCaption, c_CaptionColumnWidth);
   connect(_Model, &QAbstractItemModel::modelReset, this, [this] { GroupsReset(); });
   GroupsReset();
 }

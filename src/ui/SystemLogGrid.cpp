@@ -1,11 +1,20 @@
 #include "ui/SystemLogGrid.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <algorithm>
 #include <QPainter>
 
 #include "model/MainDMFields.h"
 #include "model/MemTableModel.h"
 #include "ui/GridTexts.h"
+
+namespace {
+
+// Room a cell takes beside its text.
+constexpr int c_CellPadding = 16;
+
+}  // namespace
 
 TSystemLogOrder::TSystemLogOrder(TMemTableModel& _Source, TSystemLogFields& _Fields, QObject* _Parent)
     : QSortFilterProxyModel(_Parent), m_Fields(_Fields) {
@@ -65,7 +74,14 @@ void TSystemLogGrid::ConnectTable(TMemTable& _Table, TSystemLogFields& _Fields) 
     setColumnHidden(l_Field->Index(), false);
     l_Header->moveSection(l_Header->visualIndex(l_Field->Index()), l_Visual++);
   }
-  resizeColumnsToContents();
+  // Widths for the values the module writes, before there are any to measure.
+  const QFontMetrics l_Metrics(font());
+  const std::pair<const TMemField*, const char*> l_Widest[] = {
+      {&_Fields.ID, "00000"}, {&_Fields.TIME, "00:00:00"}, {&_Fields.TAG, "<WWWWWWWW>"}};
+  for (const auto& [l_Field, l_Sample] : l_Widest)
+    setColumnWidth(l_Field->Index(), std::max(l_Metrics.horizontalAdvance(QString::fromLatin1(l_Sample)),
+                                              l_Metrics.horizontalAdvance(model()->headerData(l_Field->Index(), Qt::Horizontal).toString())) +
+                                         c_CellPadding);
 }
 
 void TSystemLogGrid::paintEvent(QPaintEvent* _Event) {

@@ -32,15 +32,19 @@
 #include "link/TCPClient.h"
 #include "link/TCPConnectionManager.h"
 #include "model/MainDM.h"
+#include "model/SystemLog.h"
 #include "model/TextBuffer.h"
 #include "model/Translation.h"
 #include "module-sim/ModuleSim.h"
 #include "module-sim/RelayServer.h"
 #include "ui/ConnectingDlg.h"
 #include "ui/ConnectionPage.h"
+#include "transfer/DataTransferDlg.h"
 #include "ui/DataTransferDlg.h"
 #include "ui/Dialogs.h"
 #include "ui/EventListParametersDlg.h"
+#include "ui/HolidayCalendar.h"
+#include "ui/HolidaysPage.h"
 #include "ui/Main.h"
 #include "ui/MainPages.h"
 #include "ui/MoreHelpDlg.h"
@@ -281,7 +285,33 @@ int main(int argc, char** argv) {
       l_Status.ReadButton()->click();
       if (!WaitUntil([&] { return !l_Status.SignalText(QStringLiteral("GSM_RF")).isEmpty(); }))
         l_Shooter.Fail("the module sent no status");
+      // The holidays and the customised texts as the pages' read commands will read them.
+      if (!ReadRecords(QStringLiteral("HOL"), QStringLiteral("${date}&c$''"), tmSilent))
+        l_Shooter.Fail("the holidays were not read");
+      if (!ReadRecords(QStringLiteral("TRANSL"), QStringLiteral("${key}&c$''"), tmSilent))
+        l_Shooter.Fail("the customised texts were not read");
     }
+    // The relay carries no system log: the lines come from the emulator's own line
+    // builder, taken the way the system-log slot's lines are.
+    for (const auto& [l_Tag, l_Message] : {std::pair{"GSM", "registered, home network"}, {"NET", "APN attached"},
+                                           {"REL", "relay session opened"}, {"IN", "IN1 changed to active"},
+                                           {"OUT", "OUT1 pulse 2 s"}}) {
+      TSystemLogLine l_Line;
+      const QString l_Text = QString::fromUtf8(l_Module->SystemLogLine(QString::fromLatin1(l_Tag), QString::fromLatin1(l_Message)));
+      if (!ParseSystemLogLine(QLatin1Char('\n') + l_Text.trimmed(), &l_Line)) continue;
+      l_DataModule.mdSystemLog.Append();
+      l_DataModule.SystemLog.TAG.SetAsString(l_Line.m_Tag);
+      l_DataModule.SystemLog.TIME.SetAsString(l_Line.m_Time);
+      l_DataModule.SystemLog.MESSAGE.SetAsString(l_Line.m_Message);
+      l_DataModule.mdSystemLog.Post();
+    }
+    // The calendar opens on the demo module's holidays.
+    auto* l_Holidays = static_cast<THolidaysPage*>(l_Main.PageController(mpHolidays));
+    l_Holidays->Calendar()->SetFirstMonth(QDate(2026, 11, 1));
+    l_Holidays->Calendar()->SetSelectedDate(QDate(2026, 12, 24));
+    // One taken off and one added, so the three colours show.
+    l_Holidays->ToggleDay(QDate(2026, 12, 26));
+    l_Holidays->ToggleDay(QDate(2027, 1, 6));
 
     struct TShot {
       int Language;
@@ -298,6 +328,14 @@ int main(int argc, char** argv) {
         {TTranslation::EnglishLanguage, TTheme::DefaultTheme, mpDeviceStatus, "status-en.png"},
         {TTranslation::DefaultLanguage, TTheme::DarkTheme, mpDeviceStatus, "status-hu-dark.png"},
         {TTranslation::EnglishLanguage, TTheme::DarkTheme, mpDeviceStatus, "status-en-dark.png"},
+        {TTranslation::DefaultLanguage, TTheme::DefaultTheme, mpCustomization, "customization-hu.png"},
+        {TTranslation::EnglishLanguage, TTheme::DefaultTheme, mpCustomization, "customization-en.png"},
+        {TTranslation::DefaultLanguage, TTheme::DarkTheme, mpCustomization, "customization-hu-dark.png"},
+        {TTranslation::EnglishLanguage, TTheme::DarkTheme, mpCustomization, "customization-en-dark.png"},
+        {TTranslation::DefaultLanguage, TTheme::DefaultTheme, mpHolidays, "holidays-hu.png"},
+        {TTranslation::EnglishLanguage, TTheme::DefaultTheme, mpHolidays, "holidays-en.png"},
+        {TTranslation::DefaultLanguage, TTheme::DarkTheme, mpHolidays, "holidays-hu-dark.png"},
+        {TTranslation::EnglishLanguage, TTheme::DarkTheme, mpHolidays, "holidays-en-dark.png"},
     };
     for (const TShot& l_Shot : l_Shots) {
       SelectLanguage(l_Main, l_Shot.Language);
@@ -309,6 +347,7 @@ int main(int argc, char** argv) {
     // A small window: the page keeps its size and scrolls.
     SelectLanguage(l_Main, TTranslation::DefaultLanguage);
     SelectTheme(l_Main, TTheme::DefaultTheme);
+    SelectPage(l_Main, mpDeviceStatus);
     const QSize l_Designed = l_Main.size();
     l_Main.resize(c_SmallWidth, c_SmallHeight);
     l_Shooter.Window(l_Main, "small-hu.png");
