@@ -204,15 +204,17 @@ void TfrmMain::SetMode(TMMode _Mode, bool _AsBase) {
     // A disabled client area already closes every page. Disabling the current page's
     // tab as well would make the tab bar jump to another page, and the user would come
     // back from a transfer or a reconnection on a page he never chose.
+    // A limited login leaves the pages closed to it for the connection page, before
+    // their tabs close: a closing current tab would send the user to its neighbour.
+    if (l_Effective == mLimited &&
+        (m_pgcMain->currentIndex() == mpDeviceSettings || m_pgcMain->currentIndex() == mpCustomization))
+      m_pgcMain->setCurrentIndex(mpConnection);
     if (l_Usable) {
       for (const int l_Page : {mpDeviceSettings, mpCustomization})
         m_pgcMain->setTabEnabled(l_Page, l_Effective == mFullAccess);
       for (const int l_Page : {mpEventLog, mpAdminFunctions, mpShemas, mpUsers, mpHolidays})
         m_pgcMain->setTabEnabled(l_Page, true);
     }
-    if (l_Effective == mLimited &&
-        (m_pgcMain->currentIndex() == mpDeviceSettings || m_pgcMain->currentIndex() == mpCustomization))
-      m_pgcMain->setCurrentIndex(mpConnection);
   }
   const bool l_Connected =
       m_DataModule != nullptr && m_DataModule->Settings.CONNECTED.AsBoolean();

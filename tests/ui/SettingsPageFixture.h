@@ -83,14 +83,16 @@ protected:
     QTest::keyClick(_Editor, Qt::Key_Return);
   }
 
-  // Help files whose text is their own id.
-  static void WriteHelpFiles(const QStringList& _Ids) {
+  // Help files whose text is their own id, in the language the program then starts in.
+  void WriteHelpFiles(const QStringList& _Ids) {
+    WriteSettings({{"UI/Language", TTranslation::DefaultLanguage}});
     const QString l_Folder = TProgramPaths::HelpFolder(TTranslation::DefaultLanguage);
     QDir().mkpath(l_Folder);
     for (const QString& l_Id : _Ids) {
       QFile l_File(l_Folder + QLatin1Char('/') + l_Id + QStringLiteral(".rtf"));
       ASSERT_TRUE(l_File.open(QIODevice::WriteOnly));
-      l_File.write("{\\rtf1\\ansi " + l_Id.toLatin1() + "\\par}");
+      l_File.write("{\\rtf1\\ansi\\ansicpg1250{\\colortbl ;\\red31\\green78\\blue121;}{\\b\\cf1 " + l_Id.toLatin1() +
+                   "}\\par}");
     }
   }
   QString ShownHelp() const { return m_Main->HelpView()->toPlainText().trimmed(); }

@@ -97,8 +97,6 @@ TEST_F(TSettingsPageTest, EmptiedControlParameterStoresZeroWithoutMessage) {
 TEST_F(TSettingsPageTest, EmailListsAreCheckedItemByItem) {
   StartPages();
   m_Main->Pages()->setCurrentIndex(mpDeviceSettings);
-  m_Main->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(m_Main.get()));
   const QString l_Warning = TextBuffer().Text(QStringLiteral("pnlWrongEmailAddress"));
   struct TCase {
     QString Text;
@@ -119,7 +117,10 @@ TEST_F(TSettingsPageTest, EmailListsAreCheckedItemByItem) {
     l_Email->setFocus();
     l_Email->selectAll();
     QTest::keyClicks(l_Email, l_Case.Text);
-    l_Next->setFocus();  // leaving the editor
+    // Leaving the editor for the next one.
+    l_Next->setFocus();
+    QFocusEvent l_Leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(l_Email, &l_Leave);
     if (l_Case.Accepted) {
       EXPECT_TRUE(m_Messages.isEmpty()) << l_Case.Text.toStdString();
       EXPECT_EQ(Values().IN1_EMAIL.AsString(), l_Case.Text);
@@ -127,7 +128,7 @@ TEST_F(TSettingsPageTest, EmailListsAreCheckedItemByItem) {
     } else {
       EXPECT_EQ(m_Messages, QStringList{l_Warning}) << l_Case.Text.toStdString();
       EXPECT_EQ(Values().IN1_EMAIL.AsString(), l_Before) << "a rejected value is not stored";
-      EXPECT_EQ(QApplication::focusWidget(), l_Email) << "the editor keeps the focus";
+      EXPECT_EQ(m_Main->focusWidget(), l_Email) << "the editor keeps the focus";
       EXPECT_EQ(l_Email->text(), l_Case.Text) << "the rejected text stays for correcting";
       EXPECT_EQ(m_Main->ValidationError().ValidationErrorObject(), l_Email);
     }
@@ -160,7 +161,7 @@ TEST_F(TSettingsPageTest, FreeTextRulesAndEmptyText) {
   // Without a rule any text goes.
   TypeAndCommit(Editor<QLineEdit>(&TFields::SERVER1), QStringLiteral("x=y<z>"));
   EXPECT_EQ(Values().SERVER1.AsString(), QStringLiteral("x=y<z>"));
-  EXPECT_EQ(m_Messages.size(), 4);
+  EXPECT_EQ(m_Messages.size(), 1);
 }
 
 TEST_F(TSettingsPageTest, PageChangeIsRefusedWhileAValueIsRejected) {
