@@ -182,8 +182,9 @@ void TAdminPage::Entered() {
 }
 
 bool TAdminPage::eventFilter(QObject* _Watched, QEvent* _Event) {
-  if (_Event->type() == QEvent::FocusIn) {
-    auto* const l_Widget = static_cast<QWidget*>(_Watched);
+  // Only a control the user sees: a page being closed may pass the focus through hidden ones.
+  auto* const l_Widget = qobject_cast<QWidget*>(_Watched);
+  if (_Event->type() == QEvent::FocusIn && l_Widget != nullptr && l_Widget->isVisible()) {
     if (l_Widget == m_dbdeOVR_BEGIN || l_Widget == m_dbdeOVR_END) m_Main.LoadHelp(EditorHelpId);
     else if (std::find(m_Buttons.begin(), m_Buttons.end(), l_Widget) != m_Buttons.end()) m_Main.LoadHelp(HelpId);
   }

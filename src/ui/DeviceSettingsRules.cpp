@@ -199,8 +199,9 @@ void TDeviceSettingsPage::SetControlParametersEnabled() {
 }
 
 bool TDeviceSettingsPage::eventFilter(QObject* _Watched, QEvent* _Event) {
-  if (_Event->type() == QEvent::FocusIn) {
-    auto* const l_Widget = static_cast<QWidget*>(_Watched);
+  // Only a control the user sees: a page being closed may pass the focus through hidden ones.
+  auto* const l_Widget = qobject_cast<QWidget*>(_Watched);
+  if (_Event->type() == QEvent::FocusIn && l_Widget != nullptr && l_Widget->isVisible()) {
     if (m_ControlHelpEditors.contains(l_Widget)) ControlModeHelp();
     else if (m_HelpGroups.contains(l_Widget)) m_Main.LoadHelp(QStringLiteral("G%1").arg(m_HelpGroups.value(l_Widget)));
     else if (std::find(m_Buttons.begin(), m_Buttons.end(), l_Widget) != m_Buttons.end()) m_Main.LoadHelp(ButtonHelpId);

@@ -1,5 +1,6 @@
 #include "ui/SettingsBinder.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
@@ -29,9 +30,11 @@ void TLookupCombo::showPopup() {
   QComboBox::showPopup();
 }
 
+// The box also "hides" a list that is not open, when it is disabled: that is no closing.
 void TLookupCombo::hidePopup() {
+  const bool l_Open = view()->isVisible();
   QComboBox::hidePopup();
-  emit PopupHidden();
+  if (l_Open) emit PopupHidden();
 }
 
 TSettingsBinder::TSettingsBinder(TValidationError& _Validation, QObject* _Parent)
