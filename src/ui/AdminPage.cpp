@@ -176,9 +176,11 @@ void TAdminPage::ApplyConnection(const TConnectionFacts& _Facts) {
   m_Buttons[abDeleteAppIds]->setEnabled(_Facts.UsbSelected);
 }
 
+// The page's help stands also where the focus on the read button would not load it (a
+// window that is not the active one).
 void TAdminPage::Entered() {
   if (m_Buttons[abRead]->isEnabled()) m_Buttons[abRead]->setFocus();
-  else m_Main.LoadHelp(HelpId);
+  m_Main.LoadHelp(HelpId);
 }
 
 bool TAdminPage::eventFilter(QObject* _Watched, QEvent* _Event) {

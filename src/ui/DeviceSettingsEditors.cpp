@@ -44,7 +44,7 @@ constexpr TButtonInfo c_Buttons[TDeviceSettingsPage::dbButtonCount] = {
     {"btnRestore", "Visszaállítás biztonsági mentésből", "A modul adatainak visszaállítása egy archívumból",
      biRestore},
 };
-constexpr int c_ButtonColumns = 6;
+constexpr int c_ButtonColumns = 4;
 
 constexpr TSettingsBinder::TTextRule c_PhoneRule{vtPhoneNumber, "pnlWrongPhoneNumber"};
 constexpr TSettingsBinder::TTextRule c_NameRule{vtName, "pnlWrongName"};
