@@ -11,6 +11,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 class TfrmMain;
 class TLookupWatch;
 
@@ -52,7 +53,7 @@ protected:
   bool eventFilter(QObject* _Watched, QEvent* _Event) override;
 
 private:
-  void BuildButtons(QWidget* _Sheet, class QVBoxLayout* _Layout);
+  void BuildButtons(QWidget* _Sheet, QVBoxLayout* _Layout);
   QGroupBox* BuildRuleGroup(QWidget* _Sheet);
   QDateTimeEdit* MomentRow(QGroupBox* _Group, TSettingsBinder::TField _Field, const char* _Caption, QLabel*& _Label,
                            QToolButton*& _Now, QToolButton*& _Today);

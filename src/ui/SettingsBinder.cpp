@@ -18,8 +18,11 @@ const QString g_TimeForm = QStringLiteral("HH:mm");
 }
 
 void TSpinEdit::fixup(QString& _Input) const {
-  if (m_EmptyIsMinimum && cleanText().trimmed().isEmpty()) {
-    _Input = textFromValue(minimum());
+  QString l_Number = _Input;
+  if (l_Number.startsWith(prefix())) l_Number.remove(0, prefix().size());
+  if (!suffix().isEmpty() && l_Number.endsWith(suffix())) l_Number.chop(suffix().size());
+  if (m_EmptyIsMinimum && l_Number.trimmed().isEmpty()) {
+    _Input = prefix() + textFromValue(minimum()) + suffix();
     return;
   }
   QSpinBox::fixup(_Input);
