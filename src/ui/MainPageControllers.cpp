@@ -1,3 +1,5 @@
+#include "ui/AdminPage.h"
+#include "ui/DeviceSettingsPage.h"
 #include "ui/Main.h"
 #include "ui/CustomizationPage.h"
 #include "ui/HolidaysPage.h"
@@ -8,4 +10,6 @@
 void TfrmMain::BuildPageControllers() {
   m_PageControllers[mpCustomization] = new TCustomizationPage(m_pgcMain->widget(mpCustomization));
   m_PageControllers[mpHolidays] = new THolidaysPage(m_pgcMain->widget(mpHolidays));
+  m_PageControllers[mpDeviceSettings] = new TDeviceSettingsPage(m_pgcMain->widget(mpDeviceSettings), *this);
+  m_PageControllers[mpAdminFunctions] = new TAdminPage(m_pgcMain->widget(mpAdminFunctions), *this);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
@@ -26,9 +27,20 @@ struct TSystemLogFields;
 // the module is down the values stay, greyed, under the time of the last report.
 class TStatusPage : public QObject, private TMemTableListener {
 public:
-  // Signal strength in dBm as the bars show it.
-  static constexpr int SignalFloor = -113;
-  static constexpr int SignalCeiling = -51;
+  // The bars show the GSM signal quality 0..31 (2 dB steps from -113 dBm up to -51 dBm
+  // or more). A module reports it so, or in dBm (negative); 99 means not known.
+  static constexpr int SignalFloor = 0;
+  static constexpr int SignalCeiling = 31;
+  static constexpr int SignalFloorDbm = -113;
+  static constexpr int SignalStepDb = 2;
+  static constexpr int SignalUnknown = 99;
+  // The bar's level of a reported value; false when it tells no measurement.
+  static bool SignalLevel(int _Reported, int& _Level);
+  // The reported value in dBm.
+  static int SignalDbm(int _Reported);
+  // The colours of an input or output field: active red, otherwise green.
+  static inline const QColor ActiveColour{255, 179, 179};
+  static inline const QColor InactiveColour{193, 240, 200};
 
   explicit TStatusPage(QWidget* _Page);
   ~TStatusPage() override;
@@ -67,6 +79,8 @@ private:
   // The module's clock in the interface language's form; other texts unchanged.
   QString ModuleTimeText(const QString& _Text) const;
   void ShowOutOfDate();
+  // Colours an input or output field by its text (pnlActive or not).
+  void ShowActivity(QLineEdit* _Editor);
 
   TTextPanels m_Panels;
   TMemTable* m_Table = nullptr;

@@ -20,6 +20,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -45,6 +47,8 @@
 #include "ui/EventListParametersDlg.h"
 #include "ui/HolidayCalendar.h"
 #include "ui/HolidaysPage.h"
+#include "transfer/DeviceParameters.h"
+#include "ui/AdminPage.h"
 #include "ui/Main.h"
 #include "ui/MainPages.h"
 #include "ui/MoreHelpDlg.h"
@@ -290,6 +294,11 @@ int main(int argc, char** argv) {
         l_Shooter.Fail("the holidays were not read");
       if (!ReadRecords(QStringLiteral("TRANSL"), QStringLiteral("${key}&c$''"), tmSilent))
         l_Shooter.Fail("the customised texts were not read");
+      // The installer settings and the global rule as the demo module holds them.
+      if (!TranferDeviceParameters(TTRead, tmDeviceParams)) l_Shooter.Fail("the installer settings were not read");
+      // A global rule, so the administrator page shows its period too.
+      QComboBox* l_Rule = static_cast<TAdminPage*>(l_Main.PageController(mpAdminFunctions))->RuleBox();
+      l_Rule->setCurrentIndex(l_Rule->count() - 1);
     }
     // The relay carries no system log: the lines come from the emulator's own line
     // builder, taken the way the system-log slot's lines are.
@@ -336,12 +345,33 @@ int main(int argc, char** argv) {
         {TTranslation::EnglishLanguage, TTheme::DefaultTheme, mpHolidays, "holidays-en.png"},
         {TTranslation::DefaultLanguage, TTheme::DarkTheme, mpHolidays, "holidays-hu-dark.png"},
         {TTranslation::EnglishLanguage, TTheme::DarkTheme, mpHolidays, "holidays-en-dark.png"},
+        {TTranslation::DefaultLanguage, TTheme::DefaultTheme, mpDeviceSettings, "settings-hu.png"},
+        {TTranslation::EnglishLanguage, TTheme::DefaultTheme, mpDeviceSettings, "settings-en.png"},
+        {TTranslation::DefaultLanguage, TTheme::DarkTheme, mpDeviceSettings, "settings-hu-dark.png"},
+        {TTranslation::EnglishLanguage, TTheme::DarkTheme, mpDeviceSettings, "settings-en-dark.png"},
+        {TTranslation::DefaultLanguage, TTheme::DefaultTheme, mpAdminFunctions, "admin-hu.png"},
+        {TTranslation::EnglishLanguage, TTheme::DefaultTheme, mpAdminFunctions, "admin-en.png"},
+        {TTranslation::DefaultLanguage, TTheme::DarkTheme, mpAdminFunctions, "admin-hu-dark.png"},
+        {TTranslation::EnglishLanguage, TTheme::DarkTheme, mpAdminFunctions, "admin-en-dark.png"},
     };
     for (const TShot& l_Shot : l_Shots) {
       SelectLanguage(l_Main, l_Shot.Language);
       SelectTheme(l_Main, l_Shot.Theme);
       SelectPage(l_Main, l_Shot.Page);
       l_Shooter.Window(l_Main, l_Shot.File);
+    }
+
+    // The lower part of the installer settings: inputs, e-mail report, further settings.
+    SelectLanguage(l_Main, TTranslation::DefaultLanguage);
+    SelectTheme(l_Main, TTheme::DefaultTheme);
+    SelectPage(l_Main, mpDeviceSettings);
+    if (auto* l_Scroll = l_Main.Pages()->widget(mpDeviceSettings)->findChild<QScrollArea*>()) {
+      l_Scroll->verticalScrollBar()->setValue(l_Scroll->verticalScrollBar()->maximum());
+      l_Shooter.Window(l_Main, "settings-lower-hu.png");
+      SelectTheme(l_Main, TTheme::DarkTheme);
+      SelectLanguage(l_Main, TTranslation::EnglishLanguage);
+      l_Shooter.Window(l_Main, "settings-lower-en-dark.png");
+      l_Scroll->verticalScrollBar()->setValue(0);
     }
 
     // A small window: the page keeps its size and scrolls.
