@@ -14,7 +14,10 @@ QRegularExpression GridFilterPattern(const QString& _Typed, Qt::CaseSensitivity 
   return QRegularExpression(QRegularExpression::anchoredPattern(l_Pattern), l_Options);
 }
 
-TGridFilterProxy::TGridFilterProxy(QObject* _Parent) : QSortFilterProxyModel(_Parent) {
+TGridFilterProxy::TGridFilterProxy(QObject* _Parent)
+    : QSortFilterProxyModel(_Parent), m_Collator(QLocale(QLocale::Hungarian, QLocale::Hungary)) {
+  m_Collator.setCaseSensitivity(Qt::CaseInsensitive);
+  m_Collator.setNumericMode(true);
   setSortRole(SortRole);
 }
 
@@ -83,12 +86,13 @@ QString TGridFilterProxy::CellText(int _SourceRow, const TGridColumn& _Column) c
       return l_Cell.data(Qt::UserRole).toInt() != 0 || l_Cell.data(Qt::UserRole).toBool() ? QStringLiteral("1")
                                                                                             : QStringLiteral("0");
     case gcLookup: {
-      const QVariant l_Key = l_Cell.data(Qt::UserRole);
+      // An empty code has its own entry in some lookups ("Nincs").
+      const QString l_Key = l_Cell.data(Qt::UserRole).toString();
       TMemTable* l_Lookup = _Column.LookupKey.Table();
-      if (l_Lookup == nullptr || !l_Key.isValid() || l_Key.toString().isEmpty()) return {};
+      if (l_Lookup == nullptr) return l_Key;
       const QVariant l_Text = l_Lookup->Lookup(_Column.LookupKey.Name(), {l_Key}, _Column.LookupText.Name());
       // A code the lookup table lacks is shown as it is rather than hidden.
-      return l_Text.isValid() ? l_Text.toString() : l_Key.toString();
+      return l_Text.isValid() ? l_Text.toString() : l_Key;
     }
     case gcText:
       break;
@@ -153,6 +157,6 @@ bool TGridFilterProxy::lessThan(const QModelIndex& _Left, const QModelIndex& _Ri
   // Empty values go first, as an empty text does.
   if (!l_Left.isValid() || !l_Right.isValid()) return !l_Left.isValid() && l_Right.isValid();
   if (l_Left.typeId() == QMetaType::QString)
-    return QString::localeAwareCompare(l_Left.toString().toCaseFolded(), l_Right.toString().toCaseFolded()) < 0;
+    return m_Collator.compare(l_Left.toString(), l_Right.toString()) < 0;
   return QVariant::compare(l_Left, l_Right) == QPartialOrdering::Less;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QCollator>
 #include <QColor>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
@@ -83,5 +84,7 @@ private:
   std::vector<int> m_ColumnOfField;  // index into m_Columns per source column; -1: hidden
   std::vector<TActiveFilter> m_Filters;
   Qt::CaseSensitivity m_Case = Qt::CaseSensitive;
+  // Names sort as a reader expects, accented letters beside their base letters.
+  QCollator m_Collator;
   std::function<TGridRowStyle(int)> m_RowStyle;
 };
