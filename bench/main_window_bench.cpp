@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QKeyEvent>
 #include <algorithm>
+#include <ctime>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <memory>
@@ -71,36 +72,58 @@ private:
   std::unique_ptr<TdmMain> m_Model;
 };
 
-// Milliseconds from the action's start until the events it caused are handled.
-double TimeAction(const std::function<void()>& _Action) {
+double ThreadCpuMs() {
+  timespec l_Now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &l_Now);
+  return l_Now.tv_sec * 1e3 + l_Now.tv_nsec / 1e6;
+}
+
+// One action: milliseconds from its start until the events it caused are handled, and
+// the processor time the window's thread spent on it (the same figure on a machine
+// whose cores are shared, where the wall time also counts the waits for a core).
+struct TActionTime {
+  double WallMs = 0;
+  double CpuMs = 0;
+};
+
+TActionTime TimeAction(const std::function<void()>& _Action) {
   QElapsedTimer l_Timer;
+  const double l_CpuStart = ThreadCpuMs();
   l_Timer.start();
   _Action();
   QApplication::processEvents();
   QApplication::processEvents();
-  return l_Timer.nsecsElapsed() / 1e6;
+  return {l_Timer.nsecsElapsed() / 1e6, ThreadCpuMs() - l_CpuStart};
 }
 
-void Report(benchmark::State& _State, double _LongestMs, double _TotalMs, int _Actions) {
-  _State.counters["longest_stall_ms"] = _LongestMs;
-  _State.counters["mean_ms"] = _TotalMs / _Actions;
-  _State.counters["actions"] = _Actions;
-}
+struct TStalls {
+  double LongestMs = 0;
+  double LongestCpuMs = 0;
+  double TotalMs = 0;
+  int Actions = 0;
+  void Add(const TActionTime& _Time) {
+    LongestMs = std::max(LongestMs, _Time.WallMs);
+    LongestCpuMs = std::max(LongestCpuMs, _Time.CpuMs);
+    TotalMs += _Time.WallMs;
+    ++Actions;
+  }
+  void Report(benchmark::State& _State) const {
+    _State.counters["longest_stall_ms"] = LongestMs;
+    _State.counters["longest_cpu_ms"] = LongestCpuMs;
+    _State.counters["mean_ms"] = TotalMs / Actions;
+    _State.counters["actions"] = Actions;
+  }
+};
 
 void BM_SwitchGridPages1000Users(benchmark::State& _State) {
   TFilledWindow l_Window;
   TMainPages* l_Pages = l_Window.Main().Pages();
   for (auto _ : _State) {
-    double l_Longest = 0, l_Total = 0;
-    int l_Actions = 0;
+    TStalls l_Stalls;
     for (int l_Round = 0; l_Round < c_Rounds; ++l_Round)
-      for (const int l_Page : {mpEventLog, mpUsers, mpTimers, mpUsers, mpShemas, mpConnection, mpUsers}) {
-        const double l_Ms = TimeAction([&] { l_Pages->setCurrentIndex(l_Page); });
-        l_Longest = std::max(l_Longest, l_Ms);
-        l_Total += l_Ms;
-        ++l_Actions;
-      }
-    Report(_State, l_Longest, l_Total, l_Actions);
+      for (const int l_Page : {mpEventLog, mpUsers, mpTimers, mpUsers, mpShemas, mpConnection, mpUsers})
+        l_Stalls.Add(TimeAction([&] { l_Pages->setCurrentIndex(l_Page); }));
+    l_Stalls.Report(_State);
   }
 }
 BENCHMARK(BM_SwitchGridPages1000Users)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -117,30 +140,26 @@ void BM_FilterUserGrid1000Users(benchmark::State& _State) {
     QString Keys;
   } const l_Typings[] = {{&l_User.PHONE_NUMBER, QStringLiteral("12*")}, {&l_User.NAME, QStringLiteral("felh*09")}};
   for (auto _ : _State) {
-    double l_Longest = 0, l_Total = 0;
-    int l_Actions = 0;
+    TStalls l_Stalls;
     int l_Shown = c_Users;
     for (int l_Round = 0; l_Round < c_Rounds; ++l_Round)
       for (const TTyping& l_Typing : l_Typings) {
         QLineEdit* l_Cell = l_Grid->FilterHeader()->FilterCell(l_Grid->ColumnOf(*l_Typing.Field));
         l_Cell->setFocus();
         auto Key = [&](Qt::Key _Key, const QString& _Text) {
-          const double l_Ms = TimeAction([&] {
+          l_Stalls.Add(TimeAction([&] {
             QKeyEvent l_Press(QEvent::KeyPress, _Key, Qt::NoModifier, _Text);
             QKeyEvent l_Release(QEvent::KeyRelease, _Key, Qt::NoModifier, _Text);
             QApplication::sendEvent(l_Cell, &l_Press);
             QApplication::sendEvent(l_Cell, &l_Release);
-          });
-          l_Longest = std::max(l_Longest, l_Ms);
-          l_Total += l_Ms;
-          ++l_Actions;
+          }));
         };
         for (const QChar l_Char : l_Typing.Keys) Key(Qt::Key_unknown, QString(l_Char));
         l_Shown = std::min(l_Shown, l_Grid->model()->rowCount());
         for (int i = 0; i < l_Typing.Keys.size(); ++i) Key(Qt::Key_Backspace, QString());
       }
     if (l_Shown == c_Users || l_Grid->model()->rowCount() != c_Users) return _State.SkipWithError("filter did not apply");
-    Report(_State, l_Longest, l_Total, l_Actions);
+    l_Stalls.Report(_State);
   }
 }
 BENCHMARK(BM_FilterUserGrid1000Users)->Iterations(1)->Unit(benchmark::kMillisecond);
