@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include "model/MemTable.h"
 #include "model/MemTableModel.h"
@@ -25,8 +26,9 @@ TFilterHeader::TFilterHeader(QWidget* _Parent) : QHeaderView(Qt::Horizontal, _Pa
   setSectionsClickable(true);
   setSectionsMovable(true);
   setHighlightSections(false);
+  // Unnamed, like the footer: the window's translated texts must not lay a remembered
+  // text over what the grid computes.
   m_Prompt = new QLabel(viewport());
-  m_Prompt->setObjectName(QStringLiteral("lblFilterPrompt"));
   m_Prompt->setIndent(c_TextMargin);
   m_Prompt->setForegroundRole(QPalette::PlaceholderText);
   m_Prompt->setAutoFillBackground(true);
@@ -46,10 +48,15 @@ void TFilterHeader::SetProxy(TGridFilterProxy* _Proxy) {
 }
 
 void TFilterHeader::BuildCells() {
+  // count() may lay the header out, which announces the new count and so comes back here.
+  if (m_Building) return;
+  m_Building = true;
+  const int l_Count = count();
+  m_Building = false;
   for (QLineEdit* l_Cell : m_Cells) delete l_Cell;
-  m_Cells.assign(count(), nullptr);
+  m_Cells.assign(l_Count, nullptr);
   if (m_Proxy == nullptr) return;
-  for (int l_Column = 0; l_Column < count(); ++l_Column) {
+  for (int l_Column = 0; l_Column < l_Count; ++l_Column) {
     const TGridColumn* l_Grid = m_Proxy->ColumnAt(l_Column);
     if (l_Grid == nullptr || l_Grid->Kind == gcCheck) continue;
     auto* l_Cell = new QLineEdit(viewport());
@@ -134,6 +141,36 @@ bool TFilterHeader::viewportEvent(QEvent* _Event) {
 
 // ---- TDataGrid
 
+namespace {
+
+// Rows with colours of their own draw their check boxes and text in those colours, so a
+// dark theme does not paint dark boxes onto a light row.
+class TRowColourDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+  void initStyleOption(QStyleOptionViewItem* _Option, const QModelIndex& _Index) const override {
+    QStyledItemDelegate::initStyleOption(_Option, _Index);
+    const QVariant l_Background = _Index.data(Qt::BackgroundRole);
+    const QVariant l_Text = _Index.data(Qt::ForegroundRole);
+    if (!l_Background.isValid()) return;
+    const QColor l_Row = l_Background.value<QColor>();
+    for (const QPalette::ColorRole l_Role : {QPalette::Base, QPalette::Window, QPalette::Button})
+      _Option->palette.setColor(l_Role, l_Row);
+    if (l_Text.isValid())
+      for (const QPalette::ColorRole l_Role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        _Option->palette.setColor(l_Role, l_Text.value<QColor>());
+  }
+};
+
+// Widths a new grid starts with, before any stored layout: room for the caption and
+// for up to this many characters of the field.
+constexpr int c_DefaultColumnChars = 22;
+constexpr int c_HeaderPadding = 28;  // the sort mark and the section's margins
+
+}  // namespace
+
 TDataGrid::TDataGrid(const QString& _ViewName, QWidget* _Parent) : QTableView(_Parent) {
   setObjectName(_ViewName);
   m_Header = new TFilterHeader(this);
@@ -143,6 +180,7 @@ TDataGrid::TDataGrid(const QString& _ViewName, QWidget* _Parent) : QTableView(_P
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setWordWrap(false);
+  setItemDelegate(new TRowColourDelegate(this));
   verticalHeader()->hide();
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 2 * c_TextMargin);
   m_Header->setStretchLastSection(true);
@@ -154,7 +192,6 @@ TDataGrid::TDataGrid(const QString& _ViewName, QWidget* _Parent) : QTableView(_P
   });
   connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_Header, &TFilterHeader::PlaceFilterRow);
   m_Footer = new QLabel(_Parent);
-  m_Footer->setObjectName(_ViewName + QStringLiteral("Footer"));
   m_Footer->setIndent(c_TextMargin);
   m_Footer->hide();
   for (auto l_Signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
@@ -178,6 +215,19 @@ void TDataGrid::Bind(TMemTable& _Table, const std::vector<TGridColumn>& _Columns
   for (int l_Visual = 0; l_Visual < static_cast<int>(_Columns.size()); ++l_Visual) {
     const int l_Column = m_Proxy->ColumnOf(_Columns[l_Visual].Field);
     if (l_Column >= 0) m_Header->moveSection(m_Header->visualIndex(l_Column), l_Visual);
+  }
+  const QFontMetrics l_Metrics(font());
+  for (const TGridColumn& l_Column : _Columns) {
+    const int l_Section = m_Proxy->ColumnOf(l_Column.Field);
+    if (l_Section < 0) continue;
+    const int l_Caption = l_Metrics.horizontalAdvance(m_Proxy->headerData(l_Section, Qt::Horizontal).toString());
+    int l_Content = 0;
+    if (l_Column.Kind != gcCheck) {
+      const int l_Chars = l_Column.Field.Type() == ftString ? std::min(l_Column.Field.Size(), c_DefaultColumnChars)
+                                                            : c_DefaultColumnChars;
+      l_Content = l_Chars * l_Metrics.averageCharWidth();
+    }
+    m_Header->resizeSection(l_Section, std::max(l_Caption, l_Content) + c_HeaderPadding);
   }
   m_Header->setSortIndicator(m_Proxy->ColumnOf(_SortField), _Order);
   setSortingEnabled(true);

@@ -45,6 +45,7 @@ private:
   QLabel* m_Prompt = nullptr;
   // A filter cell has the focus (or was just given it): the cells show, not the prompt.
   bool m_Editing = false;
+  bool m_Building = false;
 };
 
 // A read-only grid over one table of the data module: chosen columns in a chosen

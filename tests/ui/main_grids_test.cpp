@@ -14,6 +14,7 @@
 #include "ui/DataGrid.h"
 #include "ui/EventLogPage.h"
 #include "ui/GridPage.h"
+#include "ui/MainTexts.h"
 #include "ui/UsersPage.h"
 
 namespace {
@@ -261,11 +262,24 @@ TEST_F(TMainGridsTest, FootersCountTheRowsShown) {
     SCOPED_TRACE(l_Page->Grid()->objectName().toStdString());
     EXPECT_EQ(l_Page->Grid()->Footer()->text(), QString::number(l_Table->RecordCount()));
   }
+  // The window's texts follow a language switch by control name; the count stays.
+  TWindowTexts l_Texts(m_Main.get());
+  l_Texts.Apply({});
   for (int l_User = 0; l_User < 3; ++l_User) AddUser({QByteArray::number(l_User).constData(), "1"});
+  l_Texts.Apply({});
   EXPECT_EQ(UserGrid()->Footer()->text(), "3");
   m_DataModule->mdUser.First();
   ASSERT_TRUE(m_DataModule->mdUser.Delete());
   EXPECT_EQ(UserGrid()->Footer()->text(), "2");
+  // A read fills the table with its views detached and tells them once at the end.
+  m_DataModule->mdUser.DisableControls();
+  m_DataModule->mdUser.Close();
+  ASSERT_TRUE(m_DataModule->mdUser.Open());
+  AddUser({"x", "1"});
+  m_DataModule->mdUser.EnableControls();
+  EXPECT_EQ(UserGrid()->Footer()->text(), "1");
+  AddUser({"2", "1"});
+  AddUser({"y", "1"});
   ShowPage(mpUsers);
   TypeFilter(UserGrid(), m_DataModule->User.NAME, "2");
   EXPECT_EQ(UserGrid()->Footer()->text(), "1");
@@ -349,4 +363,15 @@ TEST_F(TMainGridsTest, EnteringAGridPageFocusesItsGrid) {
     ShowPage(l_Page);
     EXPECT_EQ(QApplication::focusWidget(), static_cast<TGridPage*>(m_Main->PageController(l_Page))->Grid());
   }
+}
+
+TEST_F(TMainGridsTest, GridsLetTheDataModuleGoBeforeTheWindow) {
+  AddUser({"a", "1", "A"});
+  ShowPage(mpUsers);
+  TypeFilter(UserGrid(), m_DataModule->User.NAME, "a");
+  m_DataModule.reset();
+  QApplication::processEvents();
+  EXPECT_EQ(UserGrid()->model()->rowCount(), 0);
+  EXPECT_EQ(UserGrid()->Footer()->text(), "0");
+  UserGrid()->viewport()->grab();
 }
