@@ -166,7 +166,7 @@ protected:
 
 // Widths a new grid starts with, before any stored layout: room for the caption and
 // for up to this many characters of the field.
-constexpr int c_DefaultColumnChars = 22;
+constexpr int c_DefaultColumnChars = 20;
 constexpr int c_HeaderPadding = 28;  // the sort mark and the section's margins
 
 }  // namespace
@@ -223,8 +223,10 @@ void TDataGrid::Bind(TMemTable& _Table, const std::vector<TGridColumn>& _Columns
     const int l_Caption = l_Metrics.horizontalAdvance(m_Proxy->headerData(l_Section, Qt::Horizontal).toString());
     int l_Content = 0;
     if (l_Column.Kind != gcCheck) {
-      const int l_Chars = l_Column.Field.Type() == ftString ? std::min(l_Column.Field.Size(), c_DefaultColumnChars)
-                                                            : c_DefaultColumnChars;
+      // A lookup shows the looked-up text, not the code.
+      const TMemField& l_Shown = l_Column.Kind == gcLookup ? l_Column.LookupText : l_Column.Field;
+      const int l_Chars =
+          l_Shown.Type() == ftString ? std::min(l_Shown.Size(), c_DefaultColumnChars) : c_DefaultColumnChars;
       l_Content = l_Chars * l_Metrics.averageCharWidth();
     }
     m_Header->resizeSection(l_Section, std::max(l_Caption, l_Content) + c_HeaderPadding);
