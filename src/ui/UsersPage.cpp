@@ -59,7 +59,8 @@ TGridRowStyle TUsersPage::RowStyle(int _Row) const {
   const QString l_Rule = l_Users.ValueAt(_Row, l_User.OVR_TYPE.Index()).toString();
   if (l_Rule == c_AccessRule) return {AccessColour, StyledTextColour};
   if (l_Rule == c_DenyRule) return {DenyColour, StyledTextColour};
-  if (m_DataModule->DeviceSettings.HAS_OVR.AsBoolean() &&
+  // The global rule as last seen: every change of the settings row is followed at once.
+  if (m_HadGlobalRule &&
       l_Users.ValueAt(_Row, l_User.USER_ROLE.Index()).toString() != c_SuperAdministrator)
     return {BlockedColour, BlockedTextColour};
   return {};
