@@ -192,6 +192,11 @@ TDataGrid::TDataGrid(const QString& _ViewName, QWidget* _Parent) : QTableView(_P
   });
   connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_Header, &TFilterHeader::PlaceFilterRow);
   m_Footer = new QLabel(_Parent);
+  m_FilterBox = new QLabel(_Parent);
+  m_FilterBox->setIndent(c_TextMargin);
+  m_FilterBox->setWordWrap(true);
+  m_FilterBox->setTextFormat(Qt::PlainText);
+  m_FilterBox->hide();
   m_Footer->setIndent(c_TextMargin);
   m_Footer->hide();
   for (auto l_Signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
@@ -246,6 +251,25 @@ void TDataGrid::SetFooterShown(bool _Shown) {
 
 void TDataGrid::ShowCount() {
   if (m_FooterShown) m_Footer->setText(QString::number(m_Proxy->rowCount()));
+  ShowFilterBox();
+}
+
+void TDataGrid::SetFilterBoxAllowed(bool _Allowed) {
+  m_FilterBoxAllowed = _Allowed;
+  ShowFilterBox();
+}
+
+void TDataGrid::ShowFilterBox() {
+  QStringList l_Conditions;
+  for (int l_Visual = 0; l_Visual < m_Header->count(); ++l_Visual) {
+    const int l_Column = m_Header->logicalIndex(l_Visual);
+    const QString l_Typed = m_Proxy->ColumnFilter(l_Column);
+    if (!l_Typed.isEmpty())
+      l_Conditions << QStringLiteral("%1 LIKE '*%2'").arg(m_Proxy->headerData(l_Column, Qt::Horizontal).toString(),
+                                                         l_Typed);
+  }
+  m_FilterBox->setText(l_Conditions.join(QStringLiteral(" AND ")));
+  m_FilterBox->setVisible(m_FilterBoxAllowed && !l_Conditions.isEmpty());
 }
 
 void TDataGrid::SetColumnOffered(const TMemField& _Field, bool _Offered) {

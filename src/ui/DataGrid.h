@@ -69,6 +69,11 @@ public:
   QLabel* Footer() const { return m_Footer; }
   void SetFooterShown(bool _Shown);
 
+  // The filter box under the grid: the filters that stand, as text. It shows only when
+  // allowed (the advanced-filter setting) and a filter stands. The page places it.
+  QLabel* FilterBox() const { return m_FilterBox; }
+  void SetFilterBoxAllowed(bool _Allowed);
+
   // Whether the header menu offers _Field; a column not offered is also hidden.
   void SetColumnOffered(const TMemField& _Field, bool _Offered);
   bool ColumnOffered(int _Column) const;
@@ -84,12 +89,15 @@ protected:
 
 private:
   void ShowCount();
+  void ShowFilterBox();
 
   TMemTableModel* m_Model = nullptr;
   TGridFilterProxy* m_Proxy = nullptr;
   TFilterHeader* m_Header = nullptr;
   QLabel* m_Footer = nullptr;
   bool m_FooterShown = false;
+  QLabel* m_FilterBox = nullptr;
+  bool m_FilterBoxAllowed = false;
   std::vector<bool> m_NotOffered;  // per column
   QString m_NoDataText;
 };

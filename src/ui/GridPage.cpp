@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "model/MainDM.h"
 #include "ui/DataGrid.h"
 #include "ui/Icons.h"
 
@@ -48,6 +49,7 @@ TGridPage::TGridPage(QWidget* _Page, const QString& _ViewName, const TGridPageTe
   l_Layout->addLayout(l_Row);
   m_Grid = new TDataGrid(_ViewName, _Page);
   l_Layout->addWidget(m_Grid, 1);
+  l_Layout->addWidget(m_Grid->FilterBox());
   l_Layout->addWidget(m_Grid->Footer());
   // Nothing is read before a link stands.
   if (m_Buttons[gcmRead] != nullptr) m_Buttons[gcmRead]->setEnabled(false);
@@ -58,6 +60,14 @@ void TGridPage::ApplyConnection(const TConnectionFacts& _Facts) {
   if (m_ImportNeedsUsb && m_Buttons[gcmImport] != nullptr) m_Buttons[gcmImport]->setEnabled(_Facts.UsbSelected);
 }
 
-void TGridPage::Entered() { m_Grid->setFocus(Qt::OtherFocusReason); }
+void TGridPage::ApplyDependencies() {
+  const TdmMain* l_Model = dmMain();
+  m_Grid->SetFilterBoxAllowed(l_Model != nullptr && l_Model->Settings.ADVANCED_GRID_FILTERS.AsBoolean());
+}
+
+void TGridPage::Entered() {
+  ApplyDependencies();
+  m_Grid->setFocus(Qt::OtherFocusReason);
+}
 
 void TGridPage::Localize() { m_Grid->Localize(); }

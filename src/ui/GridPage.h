@@ -33,6 +33,8 @@ public:
   QPushButton* Button(TGridCommand _Command) const { return m_Buttons[_Command]; }
 
   void ApplyConnection(const TConnectionFacts& _Facts) override;
+  // The filter box follows the advanced-filter setting.
+  void ApplyDependencies() override;
   void Entered() override;
   void Localize() override;
 

@@ -66,7 +66,10 @@ TGridRowStyle TUsersPage::RowStyle(int _Row) const {
   return {};
 }
 
-void TUsersPage::ApplyDependencies() { FollowSettings(); }
+void TUsersPage::ApplyDependencies() {
+  TGridPage::ApplyDependencies();
+  FollowSettings();
+}
 
 void TUsersPage::Entered() {
   // A stored layout may have brought the output columns back; the control mode decides.

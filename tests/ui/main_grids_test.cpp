@@ -367,11 +367,34 @@ TEST_F(TMainGridsTest, EnteringAGridPageFocusesItsGrid) {
 
 TEST_F(TMainGridsTest, GridsLetTheDataModuleGoBeforeTheWindow) {
   AddUser({"a", "1", "A"});
+  AddEvent(QDateTime::currentDateTime(), "e");
   ShowPage(mpUsers);
   TypeFilter(UserGrid(), m_DataModule->User.NAME, "a");
+  // Grids of pages not on screen have their layout still to do when their tables go.
+  ShowPage(mpConnection);
+  // A language switch and new rows leave the headers with a layout still to do.
+  LocalizeGrids(m_Main.get());
+  AddUser({"b", "2"});
   m_DataModule.reset();
   QApplication::processEvents();
   EXPECT_EQ(UserGrid()->model()->rowCount(), 0);
   EXPECT_EQ(UserGrid()->Footer()->text(), "0");
   UserGrid()->viewport()->grab();
+}
+
+TEST_F(TMainGridsTest, FilterBoxShowsTheStandingFiltersOnlyWithAdvancedFilters) {
+  AddUser({"Anita", "+3630555"});
+  const QString l_Name = UserGrid()->model()->headerData(UserGrid()->ColumnOf(m_DataModule->User.NAME),
+                                                         Qt::Horizontal).toString();
+  for (const bool l_Advanced : {false, true}) {
+    SCOPED_TRACE(l_Advanced);
+    ASSERT_TRUE(m_Main->WriteSetting(&TSettingsFields::ADVANCED_GRID_FILTERS, l_Advanced));
+    ShowPage(mpConnection);
+    ShowPage(mpUsers);
+    EXPECT_FALSE(UserGrid()->FilterBox()->isVisible()) << "no filter stands";
+    TypeFilter(UserGrid(), m_DataModule->User.NAME, "an*");
+    EXPECT_EQ(UserGrid()->FilterBox()->isVisible(), l_Advanced);
+    EXPECT_EQ(UserGrid()->FilterBox()->text(), l_Name + " LIKE '*an*'");
+    TypeFilter(UserGrid(), m_DataModule->User.NAME, QString());
+  }
 }
