@@ -3,7 +3,9 @@
 // theme, the status page in a small window, the more-details window, the transfer
 // dialogs (progress, user and event-log queries, clock) in Hungarian with the default
 // theme and in English with the dark one, and the connecting window over the greyed
-// status of a lost connection.
+// status of a lost connection; the event-log, timed-control, schema and user pages
+// filled from the demo module in both languages and themes. Run with QT_SCALE_FACTOR
+// set (to 2, say), it takes only the user page, named "users-hu-<percent>.png".
 //
 // It runs the program's own start-up in a scratch portable folder (VARNOK_HOME) and
 // connects as a user would: Internet, the demo account in the login dialog, "Olvasás"
@@ -39,9 +41,9 @@
 #include "model/Translation.h"
 #include "module-sim/ModuleSim.h"
 #include "module-sim/RelayServer.h"
+#include "transfer/DataTransferDlg.h"
 #include "ui/ConnectingDlg.h"
 #include "ui/ConnectionPage.h"
-#include "transfer/DataTransferDlg.h"
 #include "ui/DataTransferDlg.h"
 #include "ui/Dialogs.h"
 #include "ui/EventListParametersDlg.h"
@@ -211,6 +213,13 @@ void ShootTransferDialogs(TShooter& _Shooter, TfrmMain& _Main, const TDialogs& _
   l_Shoot(l_Report, "report-", [&] { l_Report.OperationButton(roPrint)->setChecked(true); });
 }
 
+// Reads the tables the grid pages show from the module, as their read commands do.
+bool ReadGridTables() {
+  for (const QString* l_Table : {&g_User, &g_Shema, &g_GlobalShema, &g_EventLog})
+    if (!ReadRecords(*l_Table, QString(), tmSilent)) return false;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -354,60 +363,87 @@ int main(int argc, char** argv) {
         {TTranslation::DefaultLanguage, TTheme::DarkTheme, mpAdminFunctions, "admin-hu-dark.png"},
         {TTranslation::EnglishLanguage, TTheme::DarkTheme, mpAdminFunctions, "admin-en-dark.png"},
     };
-    for (const TShot& l_Shot : l_Shots) {
-      SelectLanguage(l_Main, l_Shot.Language);
-      SelectTheme(l_Main, l_Shot.Theme);
-      SelectPage(l_Main, l_Shot.Page);
-      l_Shooter.Window(l_Main, l_Shot.File);
-    }
+    const QString l_Scale = qEnvironmentVariable("QT_SCALE_FACTOR");
+    const bool l_Scaled = !l_Scale.isEmpty() && l_Scale != QLatin1String("1");
+    if (!ReadGridTables()) l_Shooter.Fail("the grid tables could not be read");
+    const TShot l_GridShots[] = {
+        {TTranslation::DefaultLanguage, TTheme::DefaultTheme, mpEventLog, "events-hu.png"},
+        {TTranslation::EnglishLanguage, TTheme::DarkTheme, mpEventLog, "events-en-dark.png"},
+        {TTranslation::DefaultLanguage, TTheme::DefaultTheme, mpTimers, "timers-hu.png"},
+        {TTranslation::EnglishLanguage, TTheme::DarkTheme, mpTimers, "timers-en-dark.png"},
+        {TTranslation::DefaultLanguage, TTheme::DefaultTheme, mpShemas, "shemas-hu.png"},
+        {TTranslation::EnglishLanguage, TTheme::DarkTheme, mpShemas, "shemas-en-dark.png"},
+        {TTranslation::DefaultLanguage, TTheme::DefaultTheme, mpUsers, "users-hu.png"},
+        {TTranslation::EnglishLanguage, TTheme::DefaultTheme, mpUsers, "users-en.png"},
+        {TTranslation::DefaultLanguage, TTheme::DarkTheme, mpUsers, "users-hu-dark.png"},
+        {TTranslation::EnglishLanguage, TTheme::DarkTheme, mpUsers, "users-en-dark.png"},
+    };
+    if (l_Scaled) {
+      SelectPage(l_Main, mpUsers);
+      const QByteArray l_File = "users-hu-" + QByteArray::number(qRound(l_Scale.toDouble() * 100)) + ".png";
+      l_Shooter.Window(l_Main, l_File.constData());
+    } else {
+      for (const TShot& l_Shot : l_GridShots) {
+        SelectLanguage(l_Main, l_Shot.Language);
+        SelectTheme(l_Main, l_Shot.Theme);
+        SelectPage(l_Main, l_Shot.Page);
+        l_Shooter.Window(l_Main, l_Shot.File);
+      }
+      for (const TShot& l_Shot : l_Shots) {
+        SelectLanguage(l_Main, l_Shot.Language);
+        SelectTheme(l_Main, l_Shot.Theme);
+        SelectPage(l_Main, l_Shot.Page);
+        l_Shooter.Window(l_Main, l_Shot.File);
+      }
 
-    // The lower part of the installer settings: inputs, e-mail report, further settings.
-    SelectLanguage(l_Main, TTranslation::DefaultLanguage);
-    SelectTheme(l_Main, TTheme::DefaultTheme);
-    SelectPage(l_Main, mpDeviceSettings);
-    if (auto* l_Scroll = l_Main.Pages()->widget(mpDeviceSettings)->findChild<QScrollArea*>()) {
-      l_Scroll->verticalScrollBar()->setValue(l_Scroll->verticalScrollBar()->maximum());
-      l_Shooter.Window(l_Main, "settings-lower-hu.png");
-      SelectTheme(l_Main, TTheme::DarkTheme);
+      // The lower part of the installer settings: inputs, e-mail report, further settings.
+      SelectLanguage(l_Main, TTranslation::DefaultLanguage);
+      SelectTheme(l_Main, TTheme::DefaultTheme);
+      SelectPage(l_Main, mpDeviceSettings);
+      if (auto* l_Scroll = l_Main.Pages()->widget(mpDeviceSettings)->findChild<QScrollArea*>()) {
+        l_Scroll->verticalScrollBar()->setValue(l_Scroll->verticalScrollBar()->maximum());
+        l_Shooter.Window(l_Main, "settings-lower-hu.png");
+        SelectTheme(l_Main, TTheme::DarkTheme);
+        SelectLanguage(l_Main, TTranslation::EnglishLanguage);
+        l_Shooter.Window(l_Main, "settings-lower-en-dark.png");
+        l_Scroll->verticalScrollBar()->setValue(0);
+      }
+
+      // A small window: the page keeps its size and scrolls.
+      SelectLanguage(l_Main, TTranslation::DefaultLanguage);
+      SelectTheme(l_Main, TTheme::DefaultTheme);
+      SelectPage(l_Main, mpDeviceStatus);
+      const QSize l_Designed = l_Main.size();
+      l_Main.resize(c_SmallWidth, c_SmallHeight);
+      l_Shooter.Window(l_Main, "small-hu.png");
+      l_Main.resize(l_Designed);
+
+      // "További részletek" on the status page.
+      l_Main.MoreHelpButton()->click();
+      Settle();
+      l_Shooter.Save(l_Dialogs.MoreHelp->grab(), "more-help-hu.png");
+      l_Dialogs.MoreHelp->close();
+
+      SelectPage(l_Main, mpDeviceStatus);
+      ShootTransferDialogs(l_Shooter, l_Main, l_Dialogs, "hu");
       SelectLanguage(l_Main, TTranslation::EnglishLanguage);
-      l_Shooter.Window(l_Main, "settings-lower-en-dark.png");
-      l_Scroll->verticalScrollBar()->setValue(0);
+      SelectTheme(l_Main, TTheme::DarkTheme);
+      ShootTransferDialogs(l_Shooter, l_Main, l_Dialogs, "en-dark");
+      SelectTheme(l_Main, TTheme::DefaultTheme);
+
+      // The relay goes away: the connecting window tells why, the status greys.
+      SelectLanguage(l_Main, TTranslation::EnglishLanguage);
+      l_Server.Stop();
+      TfrmTCPConnectingDlg& l_Connecting = *l_Dialogs.Connecting;
+      // Up, greyed, and a refused attempt counted in the window's own refresh.
+      if (!WaitUntil([&] {
+            return l_Connecting.isVisible() && l_Status.IsOutOfDate() &&
+                   g_TCPClient->GetConnectAttempts().LastFailure == TConnectAttempts::afRefused &&
+                   l_Connecting.AttemptsText().count(QLatin1Char('\n')) == 2;
+          }))
+        l_Shooter.Fail("no connecting window after the relay went away");
+      l_Shooter.Window(l_Main, "reconnecting-en.png", {&l_Connecting});
     }
-
-    // A small window: the page keeps its size and scrolls.
-    SelectLanguage(l_Main, TTranslation::DefaultLanguage);
-    SelectTheme(l_Main, TTheme::DefaultTheme);
-    SelectPage(l_Main, mpDeviceStatus);
-    const QSize l_Designed = l_Main.size();
-    l_Main.resize(c_SmallWidth, c_SmallHeight);
-    l_Shooter.Window(l_Main, "small-hu.png");
-    l_Main.resize(l_Designed);
-
-    // "További részletek" on the status page.
-    l_Main.MoreHelpButton()->click();
-    Settle();
-    l_Shooter.Save(l_Dialogs.MoreHelp->grab(), "more-help-hu.png");
-    l_Dialogs.MoreHelp->close();
-
-    SelectPage(l_Main, mpDeviceStatus);
-    ShootTransferDialogs(l_Shooter, l_Main, l_Dialogs, "hu");
-    SelectLanguage(l_Main, TTranslation::EnglishLanguage);
-    SelectTheme(l_Main, TTheme::DarkTheme);
-    ShootTransferDialogs(l_Shooter, l_Main, l_Dialogs, "en-dark");
-    SelectTheme(l_Main, TTheme::DefaultTheme);
-
-    // The relay goes away: the connecting window tells why, the status greys.
-    SelectLanguage(l_Main, TTranslation::EnglishLanguage);
-    l_Server.Stop();
-    TfrmTCPConnectingDlg& l_Connecting = *l_Dialogs.Connecting;
-    // Up, greyed, and a refused attempt counted in the window's own refresh.
-    if (!WaitUntil([&] {
-          return l_Connecting.isVisible() && l_Status.IsOutOfDate() &&
-                 g_TCPClient->GetConnectAttempts().LastFailure == TConnectAttempts::afRefused &&
-                 l_Connecting.AttemptsText().count(QLatin1Char('\n')) == 2;
-        }))
-      l_Shooter.Fail("no connecting window after the relay went away");
-    l_Shooter.Window(l_Main, "reconnecting-en.png", {&l_Connecting});
 
     // The supervisor's thread may call into the windows until it has stopped.
     g_TCPConnectionManager->Stop();
