@@ -300,14 +300,14 @@ void TfrmMain::pgcMainChange(int _Index) {
   UnLockForm(LockPageChange);
 }
 
-// The settings box floats over the bottom of the page list: it follows the list when
-// the left panel appears or goes, not only when the window is resized.
 bool TfrmMain::PageChangeAllowed() {
   if (!m_ValidationError.IsSet()) return true;
   m_ValidationError.ShowAgain();
   return false;
 }
 
+// The settings box floats over the bottom of the page list: it follows the list when
+// the left panel appears or goes, not only when the window is resized.
 bool TfrmMain::eventFilter(QObject* _Watched, QEvent* _Event) {
   // The user changes pages by a click or a wheel turn on the tabs, or by Ctrl+Tab.
   const QEvent::Type l_Type = _Event->type();
