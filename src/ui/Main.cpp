@@ -1,6 +1,7 @@
 #include "ui/Main.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include "ui/MoreHelpDlg.h"
 #include "ui/PageController.h"
 #include "ui/StatusPage.h"
+#include "ui/SystemLogGrid.h"
 #include "ui/Theme.h"
 
 namespace {
@@ -80,6 +82,7 @@ void TfrmMain::btnMoreHelpClick() {
 void TfrmMain::ConnectDataModule(TdmMain& _DataModule) {
   m_DataModule = &_DataModule;
   m_StatusPage->ConnectTable(_DataModule.mdDeviceStatus);
+  m_StatusPage->ConnectSystemLog(_DataModule.mdSystemLog, _DataModule.SystemLog);
   m_Controller = std::make_unique<TConnectionController>(_DataModule);
   // Each read of a new connection shows its own progress; the whole of them nothing more.
   m_FreshReads = std::make_unique<TFreshConnectionReads>(_DataModule, FreshConnectionTableReads());
@@ -203,15 +206,17 @@ void TfrmMain::SetMode(TMMode _Mode, bool _AsBase) {
     // A disabled client area already closes every page. Disabling the current page's
     // tab as well would make the tab bar jump to another page, and the user would come
     // back from a transfer or a reconnection on a page he never chose.
+    // A limited login leaves the pages closed to it for the connection page, before
+    // their tabs close: a closing current tab would send the user to its neighbour.
+    if (l_Effective == mLimited &&
+        (m_pgcMain->currentIndex() == mpDeviceSettings || m_pgcMain->currentIndex() == mpCustomization))
+      m_pgcMain->setCurrentIndex(mpConnection);
     if (l_Usable) {
       for (const int l_Page : {mpDeviceSettings, mpCustomization})
         m_pgcMain->setTabEnabled(l_Page, l_Effective == mFullAccess);
       for (const int l_Page : {mpEventLog, mpAdminFunctions, mpShemas, mpUsers, mpHolidays})
         m_pgcMain->setTabEnabled(l_Page, true);
     }
-    if (l_Effective == mLimited &&
-        (m_pgcMain->currentIndex() == mpDeviceSettings || m_pgcMain->currentIndex() == mpCustomization))
-      m_pgcMain->setCurrentIndex(mpConnection);
   }
   const bool l_Connected =
       m_DataModule != nullptr && m_DataModule->Settings.CONNECTED.AsBoolean();
@@ -248,8 +253,7 @@ void TfrmMain::SetConnectionParametersEnableds() { m_ConnectionPage->SetConnecti
 
 void TfrmMain::SetConnectionStateIcon(TStatusIcon _Icon) { m_pgcMain->setTabIcon(mpConnection, Icons().Status(_Icon)); }
 
-// No editor on the pages checks its value yet, so none is remembered.
-void TfrmMain::ForgetValidationError() {}
+void TfrmMain::ForgetValidationError() { m_ValidationError.Forget(); }
 
 void TfrmMain::SetHelpSplitterVisible(bool _Visible) { m_btnHelpHandle->setVisible(_Visible); }
 
@@ -284,20 +288,39 @@ void TfrmMain::pgcMainChange(int _Index) {
       m_ConnectionPage->DisconnectButton()->setFocus();
   } else if (_Index == mpDeviceStatus) {
     // Without the button (USB, or offline) the page asks the module for a report itself.
-    if (m_StatusPage->ReadButton()->isEnabled()) m_StatusPage->ReadButton()->setFocus();
-    else GetDeviceStatus();
+    if (m_StatusPage->ReadButton()->isEnabled()) {
+      m_StatusPage->ReadButton()->setFocus();
+    } else {
+      m_StatusPage->SystemLogGrid()->setFocus();
+      GetDeviceStatus();
+    }
   } else if (_Index >= 0 && m_PageControllers.at(_Index) != nullptr) {
     m_PageControllers.at(_Index)->Entered();
-  } else if (_Index == mpAdminFunctions) {
-    // The page has no help of its own caption: its commands' help stands for it.
-    LoadHelp(QStringLiteral("T10"));
   }
   UnLockForm(LockPageChange);
+}
+
+bool TfrmMain::PageChangeAllowed() {
+  if (!m_ValidationError.IsSet()) return true;
+  m_ValidationError.ShowAgain();
+  return false;
 }
 
 // The settings box floats over the bottom of the page list: it follows the list when
 // the left panel appears or goes, not only when the window is resized.
 bool TfrmMain::eventFilter(QObject* _Watched, QEvent* _Event) {
+  // The user changes pages by a click or a wheel turn on the tabs, or by Ctrl+Tab.
+  const QEvent::Type l_Type = _Event->type();
+  const bool l_TabInput = m_pgcMain != nullptr && _Watched == m_pgcMain->Bar() && (l_Type == QEvent::MouseButtonPress || l_Type == QEvent::Wheel ||
+                                                           l_Type == QEvent::KeyPress);
+  const auto IsPageKey = [](const QKeyEvent* _Key) {
+    const int l_Key = _Key->key();
+    return (_Key->modifiers() & Qt::ControlModifier) &&
+           (l_Key == Qt::Key_Tab || l_Key == Qt::Key_Backtab || l_Key == Qt::Key_PageUp || l_Key == Qt::Key_PageDown);
+  };
+  const bool l_PageKey =
+      m_pgcMain != nullptr && _Watched == m_pgcMain && l_Type == QEvent::KeyPress && IsPageKey(static_cast<QKeyEvent*>(_Event));
+  if ((l_TabInput || l_PageKey) && !PageChangeAllowed()) return true;
   if (_Watched == m_pgcMain && m_WindowLoaded && (_Event->type() == QEvent::Move || _Event->type() == QEvent::Resize))
     PlaceSettingsBox();
   if (_Watched == m_pnlLeft && _Event->type() == QEvent::Resize) ShowLogo();

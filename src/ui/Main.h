@@ -14,6 +14,7 @@
 #include "base/MainWindowInterface.h"
 #include "transfer/ProgressSink.h"
 #include "ui/MainPages.h"
+#include "ui/EditorValidation.h"
 #include "ui/MainTexts.h"
 
 class QComboBox;
@@ -112,6 +113,8 @@ public:
   // when the data module is missing or refuses the value.
   bool WriteSetting(TMemField TSettingsFields::*_Field, const QVariant& _Value);
   TdmMain* DataModule() const { return m_DataModule; }
+  // The editor value last rejected by its rule; pages do not change while one stands.
+  TValidationError& ValidationError() { return m_ValidationError; }
 
   // The parts tests and the status model look at.
   TMainPages* Pages() const { return m_pgcMain; }
@@ -167,6 +170,9 @@ private:
   void btnHelpHandleClick();
   void btnMoreHelpClick();
 
+  // False (and the rejected value's warning shown again) while an editor holds a value
+  // its rule refused.
+  bool PageChangeAllowed();
   void pgcMainTabBarClicked(int _Index);
   void pgcMainChange(int _Index);
   void tmrDeviceStatusTimer();
@@ -216,6 +222,7 @@ private:
   bool m_Closed = false;
   bool m_Syncing = false;
   QByteArray m_ShownHelp;
+  TValidationError m_ValidationError;
 
   std::function<void()> m_StatusTickHook;
   std::function<void()> m_ClosedHook;

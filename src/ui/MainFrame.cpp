@@ -67,6 +67,7 @@ void TfrmMain::BuildFrame() {
   m_pgcMain->setMinimumSize(m_pgcMain->Bar()->sizeHint().width() + c_PageMinimumWidth,
                             m_pgcMain->Bar()->sizeHint().height());
   m_pgcMain->installEventFilter(this);
+  m_pgcMain->Bar()->installEventFilter(this);
   connect(m_pgcMain->Bar(), &QTabBar::tabBarClicked, this, [this](int _Index) { pgcMainTabBarClicked(_Index); });
   connect(m_pgcMain, &QTabWidget::currentChanged, this, [this](int _Index) { pgcMainChange(_Index); });
   l_Layout->addWidget(m_pgcMain, c_PagesShare);

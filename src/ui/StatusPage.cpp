@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,8 +18,10 @@
 #include "link/DataTransfer.h"
 #include "model/MainDMFields.h"
 #include "model/MemTable.h"
+#include "model/TextBuffer.h"
 #include "ui/Icons.h"
 #include "ui/MainPages.h"
+#include "ui/SystemLogGrid.h"
 
 namespace {
 
@@ -31,10 +34,23 @@ constexpr int c_GroupColumns = 2;
 constexpr int c_EditorPadding = 12;
 // Between the "Olvasás" button and the out-of-date notice.
 constexpr int c_NoticeSpacing = 12;
+// Rows of system messages on view before the page scrolls.
+constexpr int c_SystemLogRows = 6;
 
 bool IsBarField(TMemField TDeviceStatusFields::*_Field) {
   return _Field == &TDeviceStatusFields::GSM_RF || _Field == &TDeviceStatusFields::GSM_RF_MIN;
 }
+
+bool IsActivityField(TMemField TDeviceStatusFields::*_Field) {
+  using TFields = TDeviceStatusFields;
+  for (auto l_Field : {&TFields::IN1, &TFields::IN2, &TFields::IN3, &TFields::IN4, &TFields::OUT1, &TFields::OUT2})
+    if (_Field == l_Field) return true;
+  return false;
+}
+
+// Dark text on the pale colours: readable whatever the theme's own text colour is.
+const QColor g_ActivityText(0, 0, 0);
+const QColor g_ActivityDisabledText(90, 90, 90);
 
 }  // namespace
 
@@ -78,7 +94,16 @@ TStatusPage::TStatusPage(QWidget* _Page) : QObject(_Page), m_Panels(_Page) {
   m_GroupGrid = new QGridLayout();
   ArrangeGroups(c_GroupColumns);
   l_Layout->addLayout(m_GroupGrid);
-  l_Layout->addStretch(1);
+  // Under the groups across their whole width, taking the height the groups leave.
+  m_grpSystemLog = new QGroupBox(QStringLiteral(" Rendszerállapot-üzenetek "), l_Sheet);
+  m_grpSystemLog->setObjectName(QStringLiteral("grpSystemLog"));
+  auto* l_LogLayout = new QVBoxLayout(m_grpSystemLog);
+  m_gtvSystemLog = new TSystemLogGrid(m_grpSystemLog);
+  const int l_RowHeight = m_gtvSystemLog->verticalHeader()->defaultSectionSize();
+  m_gtvSystemLog->setMinimumHeight(m_gtvSystemLog->horizontalHeader()->sizeHint().height() +
+                                   c_SystemLogRows * l_RowHeight + 2 * m_gtvSystemLog->frameWidth());
+  l_LogLayout->addWidget(m_gtvSystemLog);
+  l_Layout->addWidget(m_grpSystemLog, 1);
   // The groups stand in one column where two would not fit beside each other.
   m_Sheet = l_Sheet;
   m_Viewport = l_Sheet->parentWidget();
@@ -107,6 +132,10 @@ bool TStatusPage::eventFilter(QObject* _Watched, QEvent* _Event) {
   return QObject::eventFilter(_Watched, _Event);
 }
 
+void TStatusPage::ConnectSystemLog(TMemTable& _SystemLog, TSystemLogFields& _Fields) {
+  m_gtvSystemLog->ConnectTable(_SystemLog, _Fields);
+}
+
 TStatusPage::~TStatusPage() {
   if (m_Table != nullptr) m_Table->RemoveListener(this);
 }
@@ -130,6 +159,10 @@ QGroupBox* TStatusPage::BuildGroup(QWidget* _Parent, const char* _Name, const ch
                               2 * l_Edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + c_EditorPadding);
       l_Edit->setObjectName(QStringLiteral("edt") + l_Field);
       m_Editors.insert(l_Field, l_Edit);
+      if (IsActivityField(l_Member)) {
+        connect(l_Edit, &QLineEdit::textChanged, this, [this, l_Edit] { ShowActivity(l_Edit); });
+        ShowActivity(l_Edit);
+      }
       l_Editor = l_Edit;
     }
     l_Label->setBuddy(l_Editor);
@@ -206,15 +239,40 @@ void TStatusPage::ShowStatus() {
     bool l_Ok = false;
     const int l_Value = l_HasRow ? m_Table->FieldByName(l_It.key()).AsString().toInt(&l_Ok) : 0;
     QLabel* l_Text = m_BarTexts.value(l_It.key());
-    if (l_Ok) {
-      l_It.value()->setValue(qBound(SignalFloor, l_Value, SignalCeiling));
-      l_Text->setText(QStringLiteral("%1 dBm").arg(l_Value));
+    int l_Level = SignalFloor;
+    if (l_Ok && SignalLevel(l_Value, l_Level)) {
+      l_It.value()->setValue(l_Level);
+      l_Text->setText(QStringLiteral("%1 dBm").arg(SignalDbm(l_Value)));
     } else {
       l_It.value()->reset();
       l_Text->clear();
     }
   }
   ShowOutOfDate();
+}
+
+bool TStatusPage::SignalLevel(int _Reported, int& _Level) {
+  if (_Reported < 0) {
+    _Level = qBound(SignalFloor, (_Reported - SignalFloorDbm) / SignalStepDb, SignalCeiling);
+    return true;
+  }
+  if (_Reported > SignalCeiling) return false;
+  _Level = _Reported;
+  return true;
+}
+
+int TStatusPage::SignalDbm(int _Reported) {
+  return _Reported < 0 ? _Reported : SignalFloorDbm + SignalStepDb * _Reported;
+}
+
+void TStatusPage::ShowActivity(QLineEdit* _Editor) {
+  const bool l_Active = _Editor->text() == TextBuffer().Text(QStringLiteral("pnlActive"));
+  QPalette l_Palette = _Editor->palette();
+  l_Palette.setColor(QPalette::Base, l_Active ? ActiveColour : InactiveColour);
+  l_Palette.setColor(QPalette::Active, QPalette::Text, g_ActivityText);
+  l_Palette.setColor(QPalette::Inactive, QPalette::Text, g_ActivityText);
+  l_Palette.setColor(QPalette::Disabled, QPalette::Text, g_ActivityDisabledText);
+  _Editor->setPalette(l_Palette);
 }
 
 void TStatusPage::SetLive(bool _Live, const QDateTime& _LastReport) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
@@ -17,27 +18,44 @@ class QPushButton;
 class QWidget;
 class TMemField;
 class TMemTable;
+class TSystemLogGrid;
 struct TDeviceStatusFields;
+struct TSystemLogFields;
 
 // The status page: the module's live status, read-only, following the status table,
 // and the "Olvasás" button that asks the module for a fresh report. While the link to
 // the module is down the values stay, greyed, under the time of the last report.
 class TStatusPage : public QObject, private TMemTableListener {
 public:
-  // Signal strength in dBm as the bars show it.
-  static constexpr int SignalFloor = -113;
-  static constexpr int SignalCeiling = -51;
+  // The bars show the GSM signal quality 0..31 (2 dB steps from -113 dBm up to -51 dBm
+  // or more). A module reports it so, or in dBm (negative); 99 means not known.
+  static constexpr int SignalFloor = 0;
+  static constexpr int SignalCeiling = 31;
+  static constexpr int SignalFloorDbm = -113;
+  static constexpr int SignalStepDb = 2;
+  static constexpr int SignalUnknown = 99;
+  // The bar's level of a reported value; false when it tells no measurement.
+  static bool SignalLevel(int _Reported, int& _Level);
+  // The reported value in dBm.
+  static int SignalDbm(int _Reported);
+  // The colours of an input or output field: active red, otherwise green.
+  static inline const QColor ActiveColour{255, 179, 179};
+  static inline const QColor InactiveColour{193, 240, 200};
 
   explicit TStatusPage(QWidget* _Page);
   ~TStatusPage() override;
 
   void ConnectTable(TMemTable& _Status);
+  // The module's system messages, listed below the status groups.
+  void ConnectSystemLog(TMemTable& _SystemLog, TSystemLogFields& _Fields);
   void ShowStatus();
   // Whether the values come from a live link, and when the module last reported.
   void SetLive(bool _Live, const QDateTime& _LastReport);
   bool IsOutOfDate() const { return m_OutOfDate; }
 
   QPushButton* ReadButton() const { return m_btnReadDeviceStatus; }
+  TSystemLogGrid* SystemLogGrid() const { return m_gtvSystemLog; }
+  QGroupBox* SystemLogGroup() const { return m_grpSystemLog; }
   // The editor of a status field (named "edt" + field name); null for a bar field.
   QLineEdit* FieldEditor(const QString& _Field) const { return m_Editors.value(_Field); }
   QProgressBar* SignalBar(const QString& _Field) const { return m_Bars.value(_Field); }
@@ -61,6 +79,8 @@ private:
   // The module's clock in the interface language's form; other texts unchanged.
   QString ModuleTimeText(const QString& _Text) const;
   void ShowOutOfDate();
+  // Colours an input or output field by its text (pnlActive or not).
+  void ShowActivity(QLineEdit* _Editor);
 
   TTextPanels m_Panels;
   TMemTable* m_Table = nullptr;
@@ -68,6 +88,8 @@ private:
   QLabel* m_lblOutOfDate = nullptr;
   std::vector<QGroupBox*> m_Groups;
   QGridLayout* m_GroupGrid = nullptr;
+  QGroupBox* m_grpSystemLog = nullptr;
+  TSystemLogGrid* m_gtvSystemLog = nullptr;
   QWidget* m_Sheet = nullptr;
   QWidget* m_Viewport = nullptr;
   int m_Columns = 0;

@@ -289,9 +289,11 @@ using TGridSettingsTest = TPortableFolder;
 TEST_F(TGridSettingsTest, LayoutsOfNamedGridViewsGoToOneFilePerView) {
   TfrmMain l_Main;
   QStandardItemModel l_Model(2, 4);
-  auto* l_Grid = new QTableView(l_Main.Pages()->widget(mpUsers));
-  l_Grid->setObjectName(QStringLiteral("gtvUser"));
+  // The users page's own grid, over a stand-in model; the schema grid goes unnamed.
+  auto* l_Grid = l_Main.findChild<QTableView*>(QStringLiteral("gtvUser"));
+  ASSERT_NE(l_Grid, nullptr);
   l_Grid->setModel(&l_Model);
+  if (auto* l_Shemas = l_Main.findChild<QTableView*>(QStringLiteral("gtvShemas"))) l_Shemas->setObjectName(QString());
   l_Grid->horizontalHeader()->resizeSection(2, 177);
   l_Grid->horizontalHeader()->moveSection(0, 3);
 

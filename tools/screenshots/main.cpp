@@ -3,7 +3,9 @@
 // theme, the status page in a small window, the more-details window, the transfer
 // dialogs (progress, user and event-log queries, clock) in Hungarian with the default
 // theme and in English with the dark one, and the connecting window over the greyed
-// status of a lost connection.
+// status of a lost connection; the event-log, timed-control, schema and user pages
+// filled from the demo module in both languages and themes. Run with QT_SCALE_FACTOR
+// set (to 2, say), it takes only the user page, named "users-hu-<percent>.png".
 //
 // It runs the program's own start-up in a scratch portable folder (VARNOK_HOME) and
 // connects as a user would: Internet, the demo account in the login dialog, "Olvasás"
@@ -20,6 +22,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -32,15 +36,21 @@
 #include "link/TCPClient.h"
 #include "link/TCPConnectionManager.h"
 #include "model/MainDM.h"
+#include "model/SystemLog.h"
 #include "model/TextBuffer.h"
 #include "model/Translation.h"
 #include "module-sim/ModuleSim.h"
 #include "module-sim/RelayServer.h"
+#include "transfer/DataTransferDlg.h"
 #include "ui/ConnectingDlg.h"
 #include "ui/ConnectionPage.h"
 #include "ui/DataTransferDlg.h"
 #include "ui/Dialogs.h"
 #include "ui/EventListParametersDlg.h"
+#include "ui/HolidayCalendar.h"
+#include "ui/HolidaysPage.h"
+#include "transfer/DeviceParameters.h"
+#include "ui/AdminPage.h"
 #include "ui/Main.h"
 #include "ui/MainPages.h"
 #include "ui/MoreHelpDlg.h"
@@ -203,6 +213,13 @@ void ShootTransferDialogs(TShooter& _Shooter, TfrmMain& _Main, const TDialogs& _
   l_Shoot(l_Report, "report-", [&] { l_Report.OperationButton(roPrint)->setChecked(true); });
 }
 
+// Reads the tables the grid pages show from the module, as their read commands do.
+bool ReadGridTables() {
+  for (const QString* l_Table : {&g_User, &g_Shema, &g_GlobalShema, &g_EventLog})
+    if (!ReadRecords(*l_Table, QString(), tmSilent)) return false;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -281,7 +298,38 @@ int main(int argc, char** argv) {
       l_Status.ReadButton()->click();
       if (!WaitUntil([&] { return !l_Status.SignalText(QStringLiteral("GSM_RF")).isEmpty(); }))
         l_Shooter.Fail("the module sent no status");
+      // The holidays and the customised texts as the pages' read commands will read them.
+      if (!ReadRecords(QStringLiteral("HOL"), QStringLiteral("${date}&c$''"), tmSilent))
+        l_Shooter.Fail("the holidays were not read");
+      if (!ReadRecords(QStringLiteral("TRANSL"), QStringLiteral("${key}&c$''"), tmSilent))
+        l_Shooter.Fail("the customised texts were not read");
+      // The installer settings and the global rule as the demo module holds them.
+      if (!TranferDeviceParameters(TTRead, tmDeviceParams)) l_Shooter.Fail("the installer settings were not read");
+      // A global rule, so the administrator page shows its period too.
+      QComboBox* l_Rule = static_cast<TAdminPage*>(l_Main.PageController(mpAdminFunctions))->RuleBox();
+      l_Rule->setCurrentIndex(l_Rule->count() - 1);
     }
+    // The relay carries no system log: the lines come from the emulator's own line
+    // builder, taken the way the system-log slot's lines are.
+    for (const auto& [l_Tag, l_Message] : {std::pair{"GSM", "registered, home network"}, {"NET", "APN attached"},
+                                           {"REL", "relay session opened"}, {"IN", "IN1 changed to active"},
+                                           {"OUT", "OUT1 pulse 2 s"}}) {
+      TSystemLogLine l_Line;
+      const QString l_Text = QString::fromUtf8(l_Module->SystemLogLine(QString::fromLatin1(l_Tag), QString::fromLatin1(l_Message)));
+      if (!ParseSystemLogLine(QLatin1Char('\n') + l_Text.trimmed(), &l_Line)) continue;
+      l_DataModule.mdSystemLog.Append();
+      l_DataModule.SystemLog.TAG.SetAsString(l_Line.m_Tag);
+      l_DataModule.SystemLog.TIME.SetAsString(l_Line.m_Time);
+      l_DataModule.SystemLog.MESSAGE.SetAsString(l_Line.m_Message);
+      l_DataModule.mdSystemLog.Post();
+    }
+    // The calendar opens on the demo module's holidays.
+    auto* l_Holidays = static_cast<THolidaysPage*>(l_Main.PageController(mpHolidays));
+    l_Holidays->Calendar()->SetFirstMonth(QDate(2026, 11, 1));
+    l_Holidays->Calendar()->SetSelectedDate(QDate(2026, 12, 24));
+    // One taken off and one added, so the three colours show.
+    l_Holidays->ToggleDay(QDate(2026, 12, 26));
+    l_Holidays->ToggleDay(QDate(2027, 1, 6));
 
     struct TShot {
       int Language;
@@ -298,47 +346,104 @@ int main(int argc, char** argv) {
         {TTranslation::EnglishLanguage, TTheme::DefaultTheme, mpDeviceStatus, "status-en.png"},
         {TTranslation::DefaultLanguage, TTheme::DarkTheme, mpDeviceStatus, "status-hu-dark.png"},
         {TTranslation::EnglishLanguage, TTheme::DarkTheme, mpDeviceStatus, "status-en-dark.png"},
+        {TTranslation::DefaultLanguage, TTheme::DefaultTheme, mpCustomization, "customization-hu.png"},
+        {TTranslation::EnglishLanguage, TTheme::DefaultTheme, mpCustomization, "customization-en.png"},
+        {TTranslation::DefaultLanguage, TTheme::DarkTheme, mpCustomization, "customization-hu-dark.png"},
+        {TTranslation::EnglishLanguage, TTheme::DarkTheme, mpCustomization, "customization-en-dark.png"},
+        {TTranslation::DefaultLanguage, TTheme::DefaultTheme, mpHolidays, "holidays-hu.png"},
+        {TTranslation::EnglishLanguage, TTheme::DefaultTheme, mpHolidays, "holidays-en.png"},
+        {TTranslation::DefaultLanguage, TTheme::DarkTheme, mpHolidays, "holidays-hu-dark.png"},
+        {TTranslation::EnglishLanguage, TTheme::DarkTheme, mpHolidays, "holidays-en-dark.png"},
+        {TTranslation::DefaultLanguage, TTheme::DefaultTheme, mpDeviceSettings, "settings-hu.png"},
+        {TTranslation::EnglishLanguage, TTheme::DefaultTheme, mpDeviceSettings, "settings-en.png"},
+        {TTranslation::DefaultLanguage, TTheme::DarkTheme, mpDeviceSettings, "settings-hu-dark.png"},
+        {TTranslation::EnglishLanguage, TTheme::DarkTheme, mpDeviceSettings, "settings-en-dark.png"},
+        {TTranslation::DefaultLanguage, TTheme::DefaultTheme, mpAdminFunctions, "admin-hu.png"},
+        {TTranslation::EnglishLanguage, TTheme::DefaultTheme, mpAdminFunctions, "admin-en.png"},
+        {TTranslation::DefaultLanguage, TTheme::DarkTheme, mpAdminFunctions, "admin-hu-dark.png"},
+        {TTranslation::EnglishLanguage, TTheme::DarkTheme, mpAdminFunctions, "admin-en-dark.png"},
     };
-    for (const TShot& l_Shot : l_Shots) {
-      SelectLanguage(l_Main, l_Shot.Language);
-      SelectTheme(l_Main, l_Shot.Theme);
-      SelectPage(l_Main, l_Shot.Page);
-      l_Shooter.Window(l_Main, l_Shot.File);
+    const QString l_Scale = qEnvironmentVariable("QT_SCALE_FACTOR");
+    const bool l_Scaled = !l_Scale.isEmpty() && l_Scale != QLatin1String("1");
+    if (!ReadGridTables()) l_Shooter.Fail("the grid tables could not be read");
+    const TShot l_GridShots[] = {
+        {TTranslation::DefaultLanguage, TTheme::DefaultTheme, mpEventLog, "events-hu.png"},
+        {TTranslation::EnglishLanguage, TTheme::DarkTheme, mpEventLog, "events-en-dark.png"},
+        {TTranslation::DefaultLanguage, TTheme::DefaultTheme, mpTimers, "timers-hu.png"},
+        {TTranslation::EnglishLanguage, TTheme::DarkTheme, mpTimers, "timers-en-dark.png"},
+        {TTranslation::DefaultLanguage, TTheme::DefaultTheme, mpShemas, "shemas-hu.png"},
+        {TTranslation::EnglishLanguage, TTheme::DarkTheme, mpShemas, "shemas-en-dark.png"},
+        {TTranslation::DefaultLanguage, TTheme::DefaultTheme, mpUsers, "users-hu.png"},
+        {TTranslation::EnglishLanguage, TTheme::DefaultTheme, mpUsers, "users-en.png"},
+        {TTranslation::DefaultLanguage, TTheme::DarkTheme, mpUsers, "users-hu-dark.png"},
+        {TTranslation::EnglishLanguage, TTheme::DarkTheme, mpUsers, "users-en-dark.png"},
+    };
+    if (l_Scaled) {
+      SelectPage(l_Main, mpUsers);
+      const QByteArray l_File = "users-hu-" + QByteArray::number(qRound(l_Scale.toDouble() * 100)) + ".png";
+      l_Shooter.Window(l_Main, l_File.constData());
+    } else {
+      for (const TShot& l_Shot : l_GridShots) {
+        SelectLanguage(l_Main, l_Shot.Language);
+        SelectTheme(l_Main, l_Shot.Theme);
+        SelectPage(l_Main, l_Shot.Page);
+        l_Shooter.Window(l_Main, l_Shot.File);
+      }
+      for (const TShot& l_Shot : l_Shots) {
+        SelectLanguage(l_Main, l_Shot.Language);
+        SelectTheme(l_Main, l_Shot.Theme);
+        SelectPage(l_Main, l_Shot.Page);
+        l_Shooter.Window(l_Main, l_Shot.File);
+      }
+
+      // The lower part of the installer settings: inputs, e-mail report, further settings.
+      SelectLanguage(l_Main, TTranslation::DefaultLanguage);
+      SelectTheme(l_Main, TTheme::DefaultTheme);
+      SelectPage(l_Main, mpDeviceSettings);
+      if (auto* l_Scroll = l_Main.Pages()->widget(mpDeviceSettings)->findChild<QScrollArea*>()) {
+        l_Scroll->verticalScrollBar()->setValue(l_Scroll->verticalScrollBar()->maximum());
+        l_Shooter.Window(l_Main, "settings-lower-hu.png");
+        SelectTheme(l_Main, TTheme::DarkTheme);
+        SelectLanguage(l_Main, TTranslation::EnglishLanguage);
+        l_Shooter.Window(l_Main, "settings-lower-en-dark.png");
+        l_Scroll->verticalScrollBar()->setValue(0);
+      }
+
+      // A small window: the page keeps its size and scrolls.
+      SelectLanguage(l_Main, TTranslation::DefaultLanguage);
+      SelectTheme(l_Main, TTheme::DefaultTheme);
+      SelectPage(l_Main, mpDeviceStatus);
+      const QSize l_Designed = l_Main.size();
+      l_Main.resize(c_SmallWidth, c_SmallHeight);
+      l_Shooter.Window(l_Main, "small-hu.png");
+      l_Main.resize(l_Designed);
+
+      // "További részletek" on the status page.
+      l_Main.MoreHelpButton()->click();
+      Settle();
+      l_Shooter.Save(l_Dialogs.MoreHelp->grab(), "more-help-hu.png");
+      l_Dialogs.MoreHelp->close();
+
+      SelectPage(l_Main, mpDeviceStatus);
+      ShootTransferDialogs(l_Shooter, l_Main, l_Dialogs, "hu");
+      SelectLanguage(l_Main, TTranslation::EnglishLanguage);
+      SelectTheme(l_Main, TTheme::DarkTheme);
+      ShootTransferDialogs(l_Shooter, l_Main, l_Dialogs, "en-dark");
+      SelectTheme(l_Main, TTheme::DefaultTheme);
+
+      // The relay goes away: the connecting window tells why, the status greys.
+      SelectLanguage(l_Main, TTranslation::EnglishLanguage);
+      l_Server.Stop();
+      TfrmTCPConnectingDlg& l_Connecting = *l_Dialogs.Connecting;
+      // Up, greyed, and a refused attempt counted in the window's own refresh.
+      if (!WaitUntil([&] {
+            return l_Connecting.isVisible() && l_Status.IsOutOfDate() &&
+                   g_TCPClient->GetConnectAttempts().LastFailure == TConnectAttempts::afRefused &&
+                   l_Connecting.AttemptsText().count(QLatin1Char('\n')) == 2;
+          }))
+        l_Shooter.Fail("no connecting window after the relay went away");
+      l_Shooter.Window(l_Main, "reconnecting-en.png", {&l_Connecting});
     }
-
-    // A small window: the page keeps its size and scrolls.
-    SelectLanguage(l_Main, TTranslation::DefaultLanguage);
-    SelectTheme(l_Main, TTheme::DefaultTheme);
-    const QSize l_Designed = l_Main.size();
-    l_Main.resize(c_SmallWidth, c_SmallHeight);
-    l_Shooter.Window(l_Main, "small-hu.png");
-    l_Main.resize(l_Designed);
-
-    // "További részletek" on the status page.
-    l_Main.MoreHelpButton()->click();
-    Settle();
-    l_Shooter.Save(l_Dialogs.MoreHelp->grab(), "more-help-hu.png");
-    l_Dialogs.MoreHelp->close();
-
-    SelectPage(l_Main, mpDeviceStatus);
-    ShootTransferDialogs(l_Shooter, l_Main, l_Dialogs, "hu");
-    SelectLanguage(l_Main, TTranslation::EnglishLanguage);
-    SelectTheme(l_Main, TTheme::DarkTheme);
-    ShootTransferDialogs(l_Shooter, l_Main, l_Dialogs, "en-dark");
-    SelectTheme(l_Main, TTheme::DefaultTheme);
-
-    // The relay goes away: the connecting window tells why, the status greys.
-    SelectLanguage(l_Main, TTranslation::EnglishLanguage);
-    l_Server.Stop();
-    TfrmTCPConnectingDlg& l_Connecting = *l_Dialogs.Connecting;
-    // Up, greyed, and a refused attempt counted in the window's own refresh.
-    if (!WaitUntil([&] {
-          return l_Connecting.isVisible() && l_Status.IsOutOfDate() &&
-                 g_TCPClient->GetConnectAttempts().LastFailure == TConnectAttempts::afRefused &&
-                 l_Connecting.AttemptsText().count(QLatin1Char('\n')) == 2;
-        }))
-      l_Shooter.Fail("no connecting window after the relay went away");
-    l_Shooter.Window(l_Main, "reconnecting-en.png", {&l_Connecting});
 
     // The supervisor's thread may call into the windows until it has stopped.
     g_TCPConnectionManager->Stop();
