@@ -4,15 +4,19 @@
 
 #include "base/RegularFile.h"
 #include "ctl/CtlCommand.h"
+#include "ctl/CtlDataModule.h"
+#include "files/BackupCheck.h"
 #include "files/CsvText.h"
 #include "files/ImportFile.h"
 #include "files/TableCsv.h"
+#include "files/Zip.h"
 #include "model/MainDM.h"
 
 namespace {
 const QString c_CheckUsage = QStringLiteral(
     "check [--table USR|SCH|TCN|LOC|APP|Prop] [--users 20|1000] [--schemas SCHEMAS.csv]\n"
-    "  [--migration --general-schema NAME --nonstop-schema NAME] FILE.csv");
+    "  [--migration --general-schema NAME --nonstop-schema NAME] FILE.csv\n"
+    "  (a backup archive: check [--users 20|1000] FILE.zip)");
 constexpr int c_SmallModuleUsers = 20;
 constexpr int c_LargeModuleUsers = 1000;
 
@@ -50,6 +54,28 @@ void AddShemas(TdmMain& _Model, const QStringList& _Names) {
   }
 }
 
+bool IsArchiveName(const QString& _FileName) { return _FileName.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive); }
+
+// Every line of the members a restore of _FileName would import that it would refuse,
+// printed "FILE.zip:MEMBER:LINE: reason"; the capacity level stands for the module's.
+int CheckArchive(const QString& _FileName, int _Level) {
+  TExtractedFiles l_Files;
+  QString l_Error;
+  if (!ExtractZipFile(_FileName, l_Files, &l_Error)) return ReportCheckedFile(_FileName, {{1, l_Error}});
+  TdmMain l_Model;
+  PrepareDataModule(l_Model);
+  l_Model.mdSettings.Edit();
+  l_Model.Settings.CONNECTED.SetAsBoolean(false);
+  l_Model.Settings.LEVEL.SetAsInteger(_Level);
+  l_Model.mdSettings.Post();
+  const QList<TBackupLineError> l_Errors = CheckBackupMembers(l_Model, l_Files);
+  for (const TBackupLineError& l_Bad : l_Errors)
+    PrintLine(QStringLiteral("%1:%2:%3: %4").arg(_FileName, l_Bad.Member).arg(l_Bad.Line).arg(l_Bad.Reason));
+  if (!l_Errors.isEmpty()) return ceRefused;
+  PrintLine(_FileName + QStringLiteral(": OK"));
+  return ceSuccess;
+}
+
 // Takes "--NAME VALUE" out of _Args; false when the value is missing.
 bool TakeOption(QStringList& _Args, const QString& _Name, QString* _Value) {
   const qsizetype l_At = _Args.indexOf(_Name);
@@ -75,6 +101,11 @@ int RunCheck(const QStringList& _Arguments) {
     return PrintError(QStringLiteral("check: --users is 20 or 1000"));
   l_Options.Level = l_Users == QString::number(c_SmallModuleUsers) ? ml20Users : ml1000Users;
   const QString& l_FileName = l_Args[0];
+  if (IsArchiveName(l_FileName)) {
+    if (l_Options.Migration || !l_Code.isEmpty() || !l_ShemaFile.isEmpty())
+      return PrintError(QStringLiteral("check FILE.zip: a backup archive takes --users only"));
+    return CheckArchive(l_FileName, l_Options.Level);
+  }
   if (l_Options.Migration) {
     if (l_Options.Shemas.DefaultShema.isEmpty() || l_Options.Shemas.NonStopShema.isEmpty())
       return PrintError(QStringLiteral("check --migration: give --general-schema and --nonstop-schema"));
@@ -153,4 +184,11 @@ bool ReadShemaNames(const QString& _FileName, QStringList* _Names, QString* _Err
   return true;
 }
 
-std::vector<TCtlCommand> CheckCommands() { return {{"check", "check [--table CODE] [--users 20|1000] [--schemas SCHEMAS.csv] [--migration --general-schema NAME --nonstop-schema NAME] FILE.csv", RunCheck}}; }
+std::vector<TCtlCommand> CheckCommands() {
+  return {{"check",
+           "check [--table CODE] [--users 20|1000] [--schemas SCHEMAS.csv] [--migration --general-schema NAME "
+           "--nonstop-schema NAME] FILE.csv\n"
+           "                        every line of a table file an import would refuse, without a module;\n"
+           "                        check [--users 20|1000] FILE.zip: every line of a backup a restore would refuse",
+           RunCheck}};
+}

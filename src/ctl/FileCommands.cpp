@@ -2,15 +2,13 @@
 // from table files through the program's own export and import, so a file moves between
 // the program and varnokctl either way and passes the same checks.
 #include <QFileInfo>
-#include <unistd.h>
 
 #include "base/RegularFile.h"
 #include "base/UserInterface.h"
 #include "ctl/CheckCommand.h"
 #include "ctl/CtlCommand.h"
-#include "ctl/CtlDataModule.h"
+#include "ctl/FileSession.h"
 #include "ctl/ModuleSession.h"
-#include "ctl/TerminalProgress.h"
 #include "files/CsvText.h"
 #include "files/ExportImport.h"
 #include "files/ImportFile.h"
@@ -22,7 +20,6 @@
 #include "transfer/OperationResult.h"
 #include "transfer/RecordTables.h"
 #include "transfer/TableReadOperation.h"
-#include "transfer/TransferViews.h"
 
 namespace {
 const QString c_Prop = QStringLiteral("Prop");
@@ -64,38 +61,6 @@ QString Codes(bool _Import) {
 }
 
 QString Text(const char* _Entry) { return TextBuffer().Text(QString::fromLatin1(_Entry)); }
-
-// The program's transfer views on the terminal for the command's lifetime: the export and
-// import show their progress there as the windows show it in the progress dialog.
-class TTerminalViews : public TTransferViews {
-public:
-  TTerminalViews() : m_Progress(stderr, isatty(STDERR_FILENO) != 0) { SetTransferViews(this); }
-  ~TTerminalViews() override { SetTransferViews(nullptr); }
-  TTerminalViews(const TTerminalViews&) = delete;
-  TTerminalViews& operator=(const TTerminalViews&) = delete;
-  TProgressSink& TransferDialog() override { return m_Progress; }
-  TProgressSink& BackupProgress() override { return m_Progress; }
-
-private:
-  TTerminalProgress m_Progress;
-};
-
-// The data module of a file command: connected, its record port on the module.
-class TFileSession {
-public:
-  TFileSession() {
-    PrepareDataModule(m_Model);
-    InstallRecordTransfer();
-  }
-  ~TFileSession() { SetRecordTransfer(nullptr); }
-  TFileSession(const TFileSession&) = delete;
-  TFileSession& operator=(const TFileSession&) = delete;
-  TdmMain& Model() { return m_Model; }
-
-private:
-  TdmMain m_Model;
-  TTerminalViews m_Views;
-};
 
 int ReadTable(TdmMain& _Model, const QString& _Name, const QString& _What) {
   TTableReadOperation l_Read(_Model, _Name, QString(), tmSilent);

@@ -16,7 +16,7 @@ const char* const c_ModuleCommandsUsage =
     "  delete [--yes] TABLE NAME | empty [--yes] TABLE | report KIND FILE.pdf [--lang hu|en] |\n"
     "  export TABLE FILE.csv |\n"
     "  import [--yes] [--migration --general-schema NAME --nonstop-schema NAME] TABLE FILE.csv |\n"
-    "  export-holidays FILE | import-holidays [--yes] FILE";
+    "  export-holidays FILE | import-holidays [--yes] FILE | backup [FILE.zip] | restore [--yes] FILE.zip";
 
 namespace {
 constexpr int c_StatusWaitMs = 5000;
@@ -115,7 +115,8 @@ const QMap<QString, TModuleCommandEntry>& Entries() {
         {"status", nullptr, RunStatus, false}};
     for (const TModuleCommandEntry& l_Entry : l_Own) l_Entries.insert(QString::fromLatin1(l_Entry.Name), l_Entry);
     for (const auto& l_Group :
-         {SettingsModuleCommands(), ActionModuleCommands(), ReportModuleCommands(), FileModuleCommands()})
+         {SettingsModuleCommands(), ActionModuleCommands(), ReportModuleCommands(), FileModuleCommands(),
+          BackupModuleCommands()})
       for (const TModuleCommandEntry& l_Entry : l_Group) l_Entries.insert(QString::fromLatin1(l_Entry.Name), l_Entry);
     return l_Entries;
   }();

@@ -61,6 +61,8 @@ std::vector<TModuleCommandEntry> ActionModuleCommands();
 std::vector<TModuleCommandEntry> ReportModuleCommands();
 // export, import, export-holidays, import-holidays (FileCommands.cpp).
 std::vector<TModuleCommandEntry> FileModuleCommands();
+// backup, restore (BackupCommands.cpp).
+std::vector<TModuleCommandEntry> BackupModuleCommands();
 
 // Helpers of the command bodies (ModuleCommands.cpp).
 // Runs _Operation with the bar on standard error when that is a terminal.

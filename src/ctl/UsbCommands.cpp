@@ -104,6 +104,8 @@ constexpr char c_Export[] = "export";
 constexpr char c_Import[] = "import";
 constexpr char c_ExportHolidays[] = "export-holidays";
 constexpr char c_ImportHolidays[] = "import-holidays";
+constexpr char c_Backup[] = "backup";
+constexpr char c_Restore[] = "restore";
 }  // namespace
 
 std::vector<TCtlCommand> UsbCommands() {
@@ -143,6 +145,12 @@ std::vector<TCtlCommand> UsbCommands() {
       {c_ImportHolidays, "import-holidays [--yes] FILE\n"
                          "                        replaces the module's holidays by a holiday file; asks first unless --yes",
        RunUsbCommand<c_ImportHolidays>},
+      {c_Backup, "backup [FILE.zip]     writes the whole module to a backup archive (without FILE: the proposed\n"
+                 "                        name in the current folder); prints the archive written",
+       RunUsbCommand<c_Backup>},
+      {c_Restore, "restore [--yes] FILE.zip\n"
+                  "                        empties the module and writes a backup archive back; asks first unless --yes",
+       RunUsbCommand<c_Restore>},
       {"--sim",
        "--sim MODULE.json COMMAND ...\n"
        "                        a module command against the module emulator seeded from MODULE.json\n"

@@ -153,11 +153,15 @@ QList<TImportLineError> CheckRowsOn(TdmMain& _Scratch, TScratchPorts& _Ports, co
 
 TUserImportScope::TUserImportScope(TdmMain& _Model, const QString& _TableName)
     : m_Model(_TableName == QLatin1String("USR") ? &_Model : nullptr) {
-  if (m_Model) m_Model->PauseAppidFilter();
+  if (!m_Model) return;
+  m_Model->PauseAppidFilter();
+  m_Model->BeginUserKeyCounts();
 }
 
 TUserImportScope::~TUserImportScope() {
-  if (m_Model) m_Model->ResumeAppidFilter();
+  if (!m_Model) return;
+  m_Model->EndUserKeyCounts();
+  m_Model->ResumeAppidFilter();
 }
 
 QList<TImportLineError> CheckImportRows(const QString& _TableName, const TImportFile& _File, TdmMain& _Model,

@@ -1,16 +1,13 @@
 #include "files/RestoreOperation.h"
 
-#include <QDir>
+#include <QList>
 #include <functional>
 
 #include "base/Logger.h"
-#include "base/RegularFile.h"
 #include "files/BackupArchive.h"
+#include "files/BackupCheck.h"
 #include "files/BackupCompletion.h"
-#include "files/CsvText.h"
 #include "files/ExportImport.h"
-#include "files/ImportCheck.h"
-#include "files/ImportFile.h"
 #include "files/Zip.h"
 #include "link/DataTransfer.h"
 #include "model/MainDM.h"
@@ -21,14 +18,6 @@
 
 namespace {
 const QString c_Sender = QStringLiteral("Restore");
-
-// The members a restore imports, in the order it loads them, with their table codes.
-struct TImportedMember {
-  TBackupKind Kind;
-  const char* TableName;
-};
-constexpr TImportedMember c_ImportedMembers[] = {
-    {bkSettings, "Prop"}, {bkCustomization, "LOC"}, {bkTimings, "TCN"}, {bkShemas, "SCH"}, {bkUsers, "USR"}};
 
 TOperationResult Refused(const QString& _Member, int _Line, const QString& _Reason) {
   const QString l_Text = QStringLiteral("%1 line %2: %3").arg(_Member).arg(_Line).arg(_Reason);
@@ -67,32 +56,9 @@ TOperationResult TRestoreOperation::Execute() {
 }
 
 TOperationResult TRestoreOperation::CheckMembers(const TExtractedFiles& _Files) {
-  TStagedImportCheck l_Check(m_Model);
-  for (const TImportedMember& l_Member : c_ImportedMembers) {
-    const QString l_Path = BackupMemberFile(_Files, l_Member.Kind);
-    if (l_Path.isEmpty()) continue;
-    const QString l_Name = QDir(_Files.Folder()).relativeFilePath(l_Path);
-    const QString l_TableName = QString::fromLatin1(l_Member.TableName);
-    QByteArray l_Data;
-    QString l_Error;
-    if (!ReadRegularFile(l_Path, c_MaxCsvFileBytes, l_Data, &l_Error)) return Refused(l_Name, 1, l_Error);
-    TImportFile l_File = ReadTableImport(l_Data);
-    // The import skips such a file, as it does outside a restore.
-    if (l_File.Status == TImportFile::ifEncoding) continue;
-    if (l_File.Status == TImportFile::ifUnreadable) return Refused(l_Name, l_File.ErrorLine, l_File.Reason);
-    // Lines beyond the module's capacity are left to the import's question.
-    const int l_Limit = ImportKindOf(l_TableName, m_Model.Settings.LEVEL.AsInteger()).RowLimit;
-    l_File.Rows = l_File.Rows.mid(0, l_Limit);
-    const QList<TImportLineError> l_Errors = l_Check.Check(l_TableName, l_File, l_Limit);
-    if (!l_Errors.isEmpty()) return Refused(l_Name, l_Errors.first().Line, l_Errors.first().Reason);
-  }
-  if (const QString l_Path = BackupMemberFile(_Files, bkHolidays); !l_Path.isEmpty()) {
-    QList<QDate> l_Dates;
-    TImportLineError l_Error;
-    if (!ReadHolidayFile(l_Path, &l_Dates, &l_Error))
-      return Refused(QDir(_Files.Folder()).relativeFilePath(l_Path), l_Error.Line, l_Error.Reason);
-  }
-  return TOperationResult::Success();
+  const QList<TBackupLineError> l_Errors = CheckBackupMembers(m_Model, _Files);
+  if (l_Errors.isEmpty()) return TOperationResult::Success();
+  return Refused(l_Errors.first().Member, l_Errors.first().Line, l_Errors.first().Reason);
 }
 
 TOperationResult TRestoreOperation::ResetModule() {

@@ -257,6 +257,10 @@ public:
   // shows all of them meanwhile and follows the current user again at the last resume.
   void PauseAppidFilter();
   void ResumeAppidFilter();
+  // Meanwhile the user loader also counts the names and phone numbers of mdUser once and
+  // keeps the counts row by row, so its repeat checks are look-ups, not a scan per row.
+  void BeginUserKeyCounts();
+  void EndUserKeyCounts();
 
   // _Name is used by exactly one row (the current one, posted first) of the table read
   // as _TableName: "USER", "SCHEMAS" or "FSCH"; false for any other table.
@@ -512,6 +516,16 @@ private:
   bool PostAndWriteAppid();
   // Rows of _Table (at most _Limit counted) whose _Field holds exactly _Value.
   static int CountRows(TMemTable& _Table, TMemField _Field, const QString& _Value, int _Limit);
+  // The names and phone numbers of the posted rows of mdUser, while a loader adds users.
+  struct TUserKeyCounts {
+    QHash<QString, int> Names;
+    QHash<QString, int> Phones;
+    int Rows = -1;  // the rows counted; a table of another size is counted afresh
+  };
+  int m_UserKeyCountUsers = 0;
+  TUserKeyCounts m_UserKeys;
+  // The counts as mdUser stands, counted afresh when rows came or went another way.
+  TUserKeyCounts& UserKeyCounts();
   // A rejected import row: logged under _Sender, shown as an error when _Message is
   // given, and the row removed.
   bool RejectImportedRow(TMemTable& _Table, const QString& _Sender, const QString& _Reason, const QString& _Message);

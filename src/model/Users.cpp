@@ -95,16 +95,27 @@ bool TdmMain::AppendUser(const QStringList& _FieldList, const QStringList& _Valu
 
   const QString l_UserName = User.NAME.AsString();
   const QString l_PhoneNumber = User.PHONE_NUMBER.AsString();
+  // Counted before the new row is posted: others holding the same key.
+  TUserKeyCounts* l_Keys = m_UserKeyCountUsers > 0 ? &UserKeyCounts() : nullptr;
+  auto l_Others = [&](TMemField _Field, const QString& _Value, const QHash<QString, int>& _Counts) {
+    return l_Keys ? _Counts.value(_Value) : CountRows(mdUser, _Field, _Value, 2) - 1;
+  };
   if (!mdUser.Post()) return RejectImportedRow(mdUser, c_AppendUserFailed, QStringLiteral("The row was not stored"), {});
-  if (!l_PhoneNumber.isEmpty() && CountRows(mdUser, User.PHONE_NUMBER, l_PhoneNumber, 2) >= 2)
+  if (!l_PhoneNumber.isEmpty() && l_Others(User.PHONE_NUMBER, l_PhoneNumber, l_Keys ? l_Keys->Phones : QHash<QString, int>()) >= 1)
     return RejectImportedRow(mdUser, c_AppendUserFailed, QStringLiteral("Recurring phone number"),
                              MessageWith("pnlRecurringPhoneNumber", l_PhoneNumber));
   const QString l_Shemas = User.SHEMA_CAPTION.AsString();
   if (!l_Shemas.isEmpty() && !AreValidShemas(l_Shemas))
     return RejectImportedRow(mdUser, c_AppendUserFailed, QStringLiteral("Not valid shemas"), TextBuffer().Text(QStringLiteral("pnlInvalidShema")));
-  if (CountRows(mdUser, User.NAME, l_UserName, 2) >= 2) {
+  if (l_Others(User.NAME, l_UserName, l_Keys ? l_Keys->Names : QHash<QString, int>()) >= 1) {
     const QString l_Label = User.NAME.DisplayLabel();
     return RejectImportedRow(mdUser, c_AppendUserFailed, QStringLiteral("Not unique key=") + l_Label, MessageWith("pnlNotUniqueKey", l_Label));
+  }
+  if (l_Keys) {
+    // The row as stored.
+    ++l_Keys->Names[User.NAME.AsString()];
+    if (const QString l_Stored = User.PHONE_NUMBER.AsString(); !l_Stored.isEmpty()) ++l_Keys->Phones[l_Stored];
+    ++l_Keys->Rows;
   }
   if (!RecordTransfer().AppendOrChangeRecord(c_UserTable, StateInsert, false, true, true)) return false;
 
@@ -169,6 +180,27 @@ int TdmMain::CountRows(TMemTable& _Table, TMemField _Field, const QString& _Valu
   for (int l_Row = 0; l_Row < _Table.RecordCount() && l_Count < _Limit; ++l_Row)
     if (_Table.ValueAt(l_Row, _Field.Index()).toString() == _Value) ++l_Count;
   return l_Count;
+}
+
+void TdmMain::BeginUserKeyCounts() {
+  if (m_UserKeyCountUsers++ == 0) m_UserKeys = {};
+}
+
+void TdmMain::EndUserKeyCounts() {
+  if (m_UserKeyCountUsers > 0 && --m_UserKeyCountUsers == 0) m_UserKeys = {};
+}
+
+TdmMain::TUserKeyCounts& TdmMain::UserKeyCounts() {
+  const int l_Rows = mdUser.RecordCount();
+  if (m_UserKeys.Rows == l_Rows) return m_UserKeys;
+  m_UserKeys = {};
+  m_UserKeys.Rows = l_Rows;
+  for (int l_Row = 0; l_Row < l_Rows; ++l_Row) {
+    ++m_UserKeys.Names[mdUser.ValueAt(l_Row, User.NAME.Index()).toString()];
+    const QString l_Phone = mdUser.ValueAt(l_Row, User.PHONE_NUMBER.Index()).toString();
+    if (!l_Phone.isEmpty()) ++m_UserKeys.Phones[l_Phone];
+  }
+  return m_UserKeys;
 }
 
 bool TdmMain::RejectImportedRow(TMemTable& _Table, const QString& _Sender, const QString& _Reason, const QString& _Message) {

@@ -270,3 +270,138 @@ TEST_F(CsvImport, HolidaysGoOutAndComeBackWhateverTheFirstLineHolds) {
   EXPECT_EQ(m_Model->Holidays().Entry(0).m_Date, QDate(2026, 3, 15));
   EXPECT_EQ(m_Module->RecordCount(QStringLiteral("HOL")), 1);
 }
+
+// Each table code replaces the module's table by the file's rows, every field as the file
+// has it (the timed-control outputs included).
+TEST_F(CsvImport, EveryTableCodeReplacesTheModulesTableByTheFile) {
+  Connect();
+  m_Module->AddUsers(1);
+  m_Model->mdUser.Append();
+  m_Model->User.NAME.SetAsString(QStringLiteral("User0001"));
+  ASSERT_TRUE(m_Model->mdUser.Post());
+  const QString c_Days = QStringLiteral("MON_TEXT;TUE_TEXT;WED_TEXT;THU_TEXT;FRI_TEXT;SAT_TEXT;SUN_TEXT;HOL_TEXT");
+  const QString c_Windows = QStringLiteral("06:00-07:30;06:00-07:30;06:00-07:30;06:00-07:30;06:00-07:30;10:00-11:00;00:00-00:00;00:00-00:00");
+  struct TCase {
+    const char* Code;
+    TMemTable* Table;
+    const char* ModuleTable;
+    QStringList Lines;     // the file's, header first
+    QStringList Expected;  // the module's records afterwards, without their index
+  };
+  const TCase l_Cases[] = {
+      {"SCH", &m_Model->mdShemas, "SCHEMAS",
+       {QStringLiteral("NAME;") + c_Days, QStringLiteral("Reggel;") + c_Windows, QStringLiteral("Este;") + QString(c_Windows).replace(QStringLiteral("06:00-07:30"), QStringLiteral("18:00-22:15"))},
+       {QStringLiteral("<Reggel><06:00-07:30><06:00-07:30><06:00-07:30><06:00-07:30><06:00-07:30><10:00-11:00><00:00-00:00><00:00-00:00>"),
+        QStringLiteral("<Este><18:00-22:15><18:00-22:15><18:00-22:15><18:00-22:15><18:00-22:15><10:00-11:00><00:00-00:00><00:00-00:00>")}},
+      {"TCN", &m_Model->mdGlobalShemas, "FSCH",
+       {QStringLiteral("OUT1;OUT2;NAME;") + c_Days, QStringLiteral("1;0;Kapu;") + c_Windows, QStringLiteral("0;1;Lámpa;") + c_Windows},
+       {QStringLiteral("<Kapu><06:00-07:30><06:00-07:30><06:00-07:30><06:00-07:30><06:00-07:30><10:00-11:00><00:00-00:00><00:00-00:00><1><0>"),
+        QStringLiteral("<Lámpa><06:00-07:30><06:00-07:30><06:00-07:30><06:00-07:30><06:00-07:30><10:00-11:00><00:00-00:00><00:00-00:00><0><1>")}},
+      {"APP", &m_Model->mdAppids, "APPIDS",
+       {QStringLiteral("USER_NAME;NAME;RING;APP_ID;PUSH_ERROR"), QStringLiteral("User0001;Anna telefonja;1;app-1;0"),
+        QStringLiteral("User0001;Tablet;0;app-2;1")},
+       {QStringLiteral("<User0001><app-1><Anna telefonja><1><0>"), QStringLiteral("<User0001><app-2><Tablet><0><1>")}},
+  };
+  for (const TCase& l_Case : l_Cases) {
+    SCOPED_TRACE(l_Case.Code);
+    const QString l_Path = Write(QString::fromLatin1(l_Case.Code) + QStringLiteral(".csv"),
+                                 ("\xEF\xBB\xBF" + l_Case.Lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    int l_ErrorPos = 0;
+    ASSERT_EQ(ImportDatasetFromCSV(QString::fromLatin1(l_Case.Code), *l_Case.Table, l_Path, {}, {}, false, l_ErrorPos, false),
+              irSuccess)
+        << Messages().join(u'\n').toStdString();
+    QStringList l_Records;
+    for (const QString& l_Line : m_Module->RecordLines(QString::fromLatin1(l_Case.ModuleTable)))
+      l_Records << l_Line.mid(l_Line.indexOf(u'>') + 1);
+    EXPECT_EQ(l_Records, l_Case.Expected);
+    EXPECT_EQ(l_Case.Table->RecordCount(), l_Case.Expected.size());
+  }
+}
+
+TEST_F(CsvImport, TextsAreChangedByKeyAndTheOthersKept) {
+  Connect();
+  const QStringList l_Before = m_Module->RecordLines(QStringLiteral("TRANSL"));
+  const QString l_Path = Write(QStringLiteral("loc.csv"), QByteArray("\xEF\xBB\xBF") +
+                                                             QStringLiteral("DEVICE_KEY;LOCALIZATION;GROUP_ORDER;LENGTH\r\n"
+                                                                            "gent_Open;Kapu nyitva;3;125\r\n")
+                                                                 .toUtf8());
+  int l_ErrorPos = 0;
+  ASSERT_EQ(ImportDatasetFromCSV(QStringLiteral("LOC"), m_Model->mdLocalization, l_Path, {}, {}, false, l_ErrorPos, false), irSuccess);
+  const QStringList l_After = m_Module->RecordLines(QStringLiteral("TRANSL"));
+  ASSERT_EQ(l_After.size(), l_Before.size());
+  int l_Changed = 0;
+  for (qsizetype i = 0; i < l_After.size(); ++i) {
+    if (l_After[i] == l_Before[i]) continue;
+    ++l_Changed;
+    EXPECT_TRUE(l_After[i].endsWith(QStringLiteral("<gent_Open><Kapu nyitva>"))) << l_After[i].toStdString();
+  }
+  EXPECT_EQ(l_Changed, 1);
+  ASSERT_TRUE(m_Model->mdLocalization.Locate(m_Model->Localization.DEVICE_KEY.Name(), QStringLiteral("gent_Open")));
+  EXPECT_EQ(m_Model->Localization.LOCALIZATION.AsString(), QStringLiteral("Kapu nyitva"));
+}
+
+// The file carries the visible settings only: the secrets and the zone's rules the program
+// holds stay as they are.
+TEST_F(CsvImport, InstallerSettingsTakeTheFilesValuesAndKeepTheHiddenOnes) {
+  TMemTable& l_Table = m_Model->mdDeviceSettings;
+  if (l_Table.IsEmpty()) l_Table.Append();
+  else l_Table.Edit();
+  m_Model->DeviceSettings.SMTP_PASSWORD.SetAsString(QStringLiteral("titok"));
+  m_Model->DeviceSettings.CAM1_CODED.SetAsString(QStringLiteral("A1B2"));
+  m_Model->DeviceSettings.TIME_ZONE_SHIFT.SetAsInteger(120);
+  m_Model->DeviceSettings.SMS_LIMIT.SetAsInteger(7);
+  ASSERT_TRUE(l_Table.Post());
+  const QString l_Path = m_Home.File(QStringLiteral("settings.csv"));
+  ASSERT_TRUE(ExprotDatasetToCSV(l_Table, l_Path, true));
+  QByteArray l_Data = m_Home.Read(QStringLiteral("settings.csv"));
+  const QStringList l_Lines = QString::fromUtf8(l_Data.mid(3)).split(QStringLiteral("\r\n"));
+  const qsizetype l_Column = l_Lines[0].split(u';').indexOf(QStringLiteral("SMS_LIMIT"));
+  ASSERT_GE(l_Column, 0);
+  ASSERT_FALSE(l_Lines[0].contains(QStringLiteral("SMTP_PASSWORD;")));
+  QStringList l_Values = l_Lines[1].split(u';');
+  l_Values[l_Column] = QStringLiteral("9");
+  Write(QStringLiteral("settings.csv"), "\xEF\xBB\xBF" + (l_Lines[0] + QStringLiteral("\r\n") + l_Values.join(u';') + QStringLiteral("\r\n")).toUtf8());
+
+  int l_ErrorPos = 0;
+  ASSERT_EQ(ImportDatasetFromCSV(QStringLiteral("Prop"), l_Table, l_Path, {}, {}, false, l_ErrorPos, false), irSuccess);
+  if (l_Table.IsEditing()) l_Table.Post();
+  EXPECT_EQ(m_Model->DeviceSettings.SMS_LIMIT.AsInteger(), 9);
+  EXPECT_EQ(m_Model->DeviceSettings.SMTP_PASSWORD.AsString(), QStringLiteral("titok"));
+  EXPECT_EQ(m_Model->DeviceSettings.CAM1_CODED.AsString(), QStringLiteral("A1B2"));
+  EXPECT_EQ(m_Model->DeviceSettings.TIME_ZONE_SHIFT.AsInteger(), 120);
+}
+
+TEST_F(CsvImport, OldVersionUserListIsMappedOntoTheUserFields) {
+  Connect();
+  m_Module->AddSchemas(2);
+  m_Model->mdShemas.Append();
+  m_Model->Shemas.NAME.SetAsString(QStringLiteral("Schema2"));
+  ASSERT_TRUE(m_Model->mdShemas.Post());
+  const QString l_Path = Write(QStringLiteral("old.csv"), QStringLiteral("fejléc\r\n7,+36000000001,User1,AB,X,\r\n8,+36000000002,User2,B,,X\r\n").toUtf8());
+  int l_ErrorPos = 0;
+  ASSERT_EQ(ImportDatasetFromCSV(QStringLiteral("USR"), m_Model->mdUser, l_Path, QStringLiteral("Schema1"),
+                                 QStringLiteral("Schema2"), true, l_ErrorPos, false),
+            irSuccess)
+      << Messages().join(u'\n').toStdString();
+  struct TExpected {
+    const char* Name;
+    const char* Phone;
+    const char* Role;
+    const char* Schema;
+    const char* Out1;
+    const char* Out2;
+  };
+  const TExpected l_Expected[] = {{"User1", "+36000000001", "M", ";Schema1;", "1", "1"},
+                                  {"User2", "+36000000002", "U", ";Schema2;", "0", "1"}};
+  ASSERT_EQ(m_Module->UserCount(), 2);
+  for (const TExpected& l_User : l_Expected) {
+    SCOPED_TRACE(l_User.Name);
+    const TSimRecord l_Record = m_Module->FindRecord(QStringLiteral("USER"), {{"name", QString::fromLatin1(l_User.Name)}});
+    EXPECT_EQ(l_Record.value("phnr"), QString::fromLatin1(l_User.Phone));
+    EXPECT_EQ(l_Record.value("master"), QString::fromLatin1(l_User.Role));
+    EXPECT_EQ(l_Record.value("schem"), QString::fromLatin1(l_User.Schema));
+    EXPECT_EQ(l_Record.value("out1"), QString::fromLatin1(l_User.Out1));
+    EXPECT_EQ(l_Record.value("out2"), QString::fromLatin1(l_User.Out2));
+    EXPECT_EQ(l_Record.value("mphnr"), Text("pnlRemoter"));
+  }
+}

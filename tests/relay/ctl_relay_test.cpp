@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <cstdlib>
 
+#include "module-sim/SimFill.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
@@ -178,6 +179,32 @@ TEST_F(TCtlRelayTest, UsersGoOutToAFileAndComeBack) {
   l_Run = Run({"import", "--yes", "USR", l_File});
   ASSERT_EQ(l_Run.ExitCode, 0) << l_Run.Err.toStdString();
   EXPECT_EQ(m_Module->RecordLines("USER"), l_Users);
+  EXPECT_FALSE(m_Module->IsLocked());
+}
+
+// Every table over several relay windows of three: backed up, emptied and restored, the
+// module holds the same records field by field.
+TEST_F(TCtlRelayTest, BackupAndRestoreOfAWholeModule) {
+  ASSERT_TRUE(m_Module->Execute(QStringLiteral("VN => USR.RESET")).contains("OK"));
+  ASSERT_TRUE(FillModule(*m_Module, TSimFill{.Users = 11, .AppidsPerUser = 2, .Schemas = 4, .TimedSchemas = 2,
+                                             .Holidays = 7, .Events = 5, .Texts = 3}));
+  const char* const l_Tables[] = {"USER", "APPIDS", "SCHEMAS", "FSCH", "HOL", "TRANSL"};
+  const auto l_Content = [&] {
+    QStringList l_Lines;
+    for (const char* l_Table : l_Tables) l_Lines << m_Module->RecordLines(QString::fromLatin1(l_Table));
+    return l_Lines;
+  };
+  const QStringList l_Before = l_Content();
+  TTempDir l_Dir;
+  const QString l_Archive = l_Dir.File("module.zip");
+  TProgramRun l_Run = Run({"backup", l_Archive});
+  ASSERT_EQ(l_Run.ExitCode, 0) << l_Run.Err.toStdString();
+  for (const char* l_Code : {"APP", "USR", "SCH", "TCN", "THL"})
+    ASSERT_TRUE(m_Module->Execute(QStringLiteral("VN => %1.RESET").arg(QString::fromLatin1(l_Code))).contains("OK"));
+  ASSERT_NE(l_Content(), l_Before);
+  l_Run = Run({"restore", "--yes", l_Archive});
+  ASSERT_EQ(l_Run.ExitCode, 0) << l_Run.Err.toStdString();
+  EXPECT_EQ(l_Content(), l_Before);
   EXPECT_FALSE(m_Module->IsLocked());
 }
 

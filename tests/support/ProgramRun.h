@@ -12,12 +12,14 @@ struct TProgramRun {
   QStringList OutLines() const { return Out.split('\n', Qt::SkipEmptyParts); }
 };
 
-// Runs _Program with no input; a run that outlasts _TimeoutMs is killed and counts as crashed.
+// Runs _Program with no input, in _WorkingDirectory when one is given; a run that outlasts
+// _TimeoutMs is killed and counts as crashed.
 inline TProgramRun RunProgram(const QString& _Program, const QStringList& _Args,
                               const QProcessEnvironment& _Environment = QProcessEnvironment::systemEnvironment(),
-                              int _TimeoutMs = 90000) {
+                              int _TimeoutMs = 90000, const QString& _WorkingDirectory = QString()) {
   QProcess l_Process;
   l_Process.setProcessEnvironment(_Environment);
+  if (!_WorkingDirectory.isEmpty()) l_Process.setWorkingDirectory(_WorkingDirectory);
   l_Process.setStandardInputFile(QProcess::nullDevice());
   l_Process.start(_Program, _Args);
   TProgramRun l_Run;

@@ -1,0 +1,125 @@
+// The full backup of a module at the emulator's capacity over emulated full-speed USB
+// (at most one report per millisecond each way), against the floor of one millisecond
+// for every report exchanged; and the restore of that archive into the emptied module.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+#include "base/UserInterface.h"
+#include "files/BackupOperation.h"
+#include "files/RestoreOperation.h"
+#include "link/DataTransfer.h"
+#include "link/HIDConnection.h"
+#include "model/MainDM.h"
+#include "module-sim/EmulatedHID.h"
+#include "module-sim/SimFill.h"
+#include "transfer/ModuleRecordTransfer.h"
+#include "transfer/ProgressSink.h"
+
+namespace {
+// The data model connected over the program's USB link to one emulated module filled to
+// its capacity.
+class TCapacityModule {
+public:
+  TCapacityModule() {
+    m_Module = std::make_shared<TModuleSim>();
+    m_Filled = FillModule(*m_Module, TSimFill::Full());
+    m_Backend.SetSystemLogPeriod(0);
+    m_Backend.AddModule(m_Module);
+    m_Backend.SetPacing(true);
+    SetUserInterface(&m_Ui);
+    SetHIDBackend(&m_Backend);
+    CreateHIDConnection();
+    CreateAllSlots();
+    m_Model.DataModuleCreate();
+    InstallRecordTransfer();
+    m_Model.mdSettings.Edit();
+    m_Model.Settings.CONNECTION_MODE.SetAsInteger(cmUSB);
+    m_Model.Settings.LEVEL.SetAsInteger(ml1000Users);
+    m_Model.mdSettings.Post();
+    m_Opened = g_HIDConnection->Open(false);
+    m_Model.mdSettings.Edit();
+    m_Model.Settings.CONNECTED.SetAsBoolean(true);
+    m_Model.mdSettings.Post();
+  }
+  ~TCapacityModule() {
+    SetRecordTransfer(nullptr);
+    m_Model.DataModuleDestroy();
+    DestroyAllSlots();
+    DestroyHIDConnection();
+    SetHIDBackend(nullptr);
+    SetUserInterface(nullptr);
+  }
+  bool Ready() const { return m_Filled && m_Opened; }
+  uint64_t Reports() const { return m_Backend.ReportsReceived(0) + m_Backend.ReportsSent(0); }
+  TdmMain& Model() { return m_Model; }
+  TModuleSim& Module() { return *m_Module; }
+
+private:
+  THeadlessUserInterface m_Ui;
+  TEmulatedHIDBackend m_Backend;
+  std::shared_ptr<TModuleSim> m_Module;
+  TdmMain m_Model;
+  bool m_Filled = false;
+  bool m_Opened = false;
+};
+
+void Report(benchmark::State& _State, double _Ms, uint64_t _Reports) {
+  const double l_FloorMs = static_cast<double>(_Reports);
+  _State.counters["total_ms"] = _Ms;
+  _State.counters["floor_ms"] = l_FloorMs;
+  _State.counters["ratio"] = _Ms / l_FloorMs;
+}
+
+void BM_FullBackupPaced(benchmark::State& _State) {
+  TCapacityModule l_Module;
+  if (!l_Module.Ready()) return _State.SkipWithError("no filled emulated module");
+  QTemporaryDir l_Folder;
+  TSilentProgress l_View;
+  for (auto _ : _State) {
+    const uint64_t l_Before = l_Module.Reports();
+    QElapsedTimer l_Timer;
+    l_Timer.start();
+    const TOperationResult l_Result = RunBackup(l_Module.Model(), l_Folder.filePath(QStringLiteral("full.zip")),
+                                                l_View, l_Folder.path());
+    const double l_Ms = l_Timer.nsecsElapsed() / 1e6;
+    if (!l_Result.Succeeded()) return _State.SkipWithError(l_Result.Text().toStdString().c_str());
+    Report(_State, l_Ms, l_Module.Reports() - l_Before);
+  }
+}
+BENCHMARK(BM_FullBackupPaced)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_FullRestorePaced(benchmark::State& _State) {
+  TCapacityModule l_Module;
+  if (!l_Module.Ready()) return _State.SkipWithError("no filled emulated module");
+  QTemporaryDir l_Folder;
+  TSilentProgress l_View;
+  const QString l_Archive = l_Folder.filePath(QStringLiteral("full.zip"));
+  if (!RunBackup(l_Module.Model(), l_Archive, l_View, l_Folder.path()).Succeeded())
+    return _State.SkipWithError("backup failed");
+  const QStringList l_Users = l_Module.Module().RecordLines(QStringLiteral("USER"));
+  for (auto _ : _State) {
+    for (const char* l_Code : {"APP", "USR", "SCH", "TCN", "THL"})
+      l_Module.Module().Execute(QStringLiteral("VN => %1.RESET").arg(QString::fromLatin1(l_Code)));
+    const uint64_t l_Before = l_Module.Reports();
+    QElapsedTimer l_Timer;
+    l_Timer.start();
+    const TOperationResult l_Result = RunRestore(l_Module.Model(), l_Archive, l_View, l_Folder.path());
+    const double l_Ms = l_Timer.nsecsElapsed() / 1e6;
+    if (!l_Result.Succeeded()) return _State.SkipWithError(l_Result.Text().toStdString().c_str());
+    if (l_Module.Module().RecordLines(QStringLiteral("USER")) != l_Users) return _State.SkipWithError("users differ");
+    Report(_State, l_Ms, l_Module.Reports() - l_Before);
+  }
+}
+BENCHMARK(BM_FullRestorePaced)->Iterations(1)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication l_App(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
