@@ -74,14 +74,11 @@ int PrepareRestore(const QStringList& _Args, bool _Confirmed) {
 int RunRestoreCommand(TModuleSession&, const QStringList& _Args) {
   TFileSession l_Files;
   TdmMain& l_Model = l_Files.Model();
-  // The module's settings as the program holds them once connected: the capacity the user
-  // lines are checked against, and the settings the archive does not carry (the secrets,
-  // the zone's shift and daylight rules), which are written back as the module has them.
-  for (TDeviceParametersTransferMode l_Mode : {tmHasGlobalShema, tmAll}) {
-    TDeviceParametersOperation l_Read(l_Model, TTRead, l_Mode);
-    if (const TOperationResult l_Result = RunWithProgress(l_Read); !l_Result.Succeeded())
-      return OperationFailed(QStringLiteral("restore"), l_Result);
-  }
+  // The settings the program reads on connecting: the capacity the user lines are checked
+  // against. (The restore itself takes the settings an archive leaves out from the module.)
+  TDeviceParametersOperation l_Read(l_Model, TTRead, tmHasGlobalShema);
+  if (const TOperationResult l_Result = RunWithProgress(l_Read); !l_Result.Succeeded())
+    return OperationFailed(QStringLiteral("restore"), l_Result);
   l_Model.SetLevel();
   if (l_Model.mdSettings.IsEditing()) l_Model.mdSettings.Post();
   const TOperationResult l_Result =

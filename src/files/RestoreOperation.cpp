@@ -96,8 +96,16 @@ TOperationResult TRestoreOperation::Stages(const TExtractedFiles& _Files) {
       return l_Done;
     };
   };
+  // The archive leaves out the secrets and the zone's shift and daylight rules: they are
+  // taken from the module first, or the settings write would blank the secrets and send
+  // an empty shift, which the module refuses.
+  auto l_ImportSettings = [l_ImportFile = l_Import("Prop", l_Model.mdDeviceSettings, bkSettings, false),
+                           l_Path = BackupMemberFile(_Files, bkSettings)] {
+    if (l_Path.isEmpty()) return true;
+    return TranferDeviceParameters(TTRead, tmAll) && l_ImportFile();
+  };
   const std::vector<TRestoreStage> l_Stages{
-      {1, "pnlImportSettings", l_Import("Prop", l_Model.mdDeviceSettings, bkSettings, false)},
+      {1, "pnlImportSettings", l_ImportSettings},
       {2, "pnlRestoreSettings", [] { return TranferDeviceParameters(TTWrite, tmAll); }},
       {3, "pnlRestoreCustomizations", l_Import("LOC", l_Model.mdLocalization, bkCustomization, true)},
       {4, "pnlRestoreGlobalShemas", l_Import("TCN", l_Model.mdGlobalShemas, bkTimings, true)},
