@@ -119,17 +119,19 @@ void TfrmBackupRestoreDlg::ResetBars() {
 
 void TfrmBackupRestoreDlg::SetDirection(TFormWorkMode _Direction) { m_Direction = _Direction; }
 
-void TfrmBackupRestoreDlg::SetExport() {
+void TfrmBackupRestoreDlg::Prepare(TFormWorkMode _Direction) {
   ResetBars();
-  SetDirection(fwExport);
+  SetDirection(_Direction);
   m_DirectShow = true;
+}
+
+void TfrmBackupRestoreDlg::SetExport() {
+  Prepare(fwExport);
   exec();
 }
 
 void TfrmBackupRestoreDlg::SetImport() {
-  ResetBars();
-  SetDirection(fwImport);
-  m_DirectShow = true;
+  Prepare(fwImport);
   exec();
 }
 

@@ -42,6 +42,9 @@ public:
   void SetImport();
   // The direction without showing the window (the two entry points call it).
   void SetDirection(TFormWorkMode _Direction);
+  // What the entry points do before showing: bars reset, direction set, and the next
+  // show initialises the window for it.
+  void Prepare(TFormWorkMode _Direction);
 
   void Backup();
   void Restore();

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,8 +164,12 @@ TEST_F(BackupDialog, StopEndsTheRunBetweenStagesWithoutAMessage) {
 }
 
 TEST_F(BackupDialog, RestoreAsksFirstAndNoSendsNothing) {
+  // Declined before the archive is even opened.
   const QString l_Archive = m_Home.File(QStringLiteral("any.zip"));
-  ASSERT_TRUE(CreateZipFile(l_Archive, {m_Home.File(QStringLiteral("Localization/1033.lng"))}));
+  QFile l_File(l_Archive);
+  ASSERT_TRUE(l_File.open(QIODevice::WriteOnly));
+  l_File.write("PK");
+  l_File.close();
   m_Ui.SetQueryAnswer(mrNo);
   uint64_t l_Before = 0, l_After = 0;
   Open(fwImport, [&] {

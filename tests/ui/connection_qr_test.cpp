@@ -76,8 +76,8 @@ TEST_F(ConnectionQRCode, NothingIsDrawnBeforeTheWindowIsShown) {
   EXPECT_TRUE(Code().Image()->pixmap().isNull());
   m_Main->show();
   m_Main->DoAfterShow();
-  EXPECT_TRUE(Code().Text().startsWith(QStringLiteral("example,")));
-  EXPECT_FALSE(Code().Picture().isNull());
+  EXPECT_EQ(Code().Text(), Page().QRCodeText());
+  EXPECT_EQ(Code().Picture(), Expected(Page().QRCodeText()));
 }
 
 TEST_F(ConnectionQRCode, CopyAndSaveGive500SquarePictures) {

@@ -36,6 +36,8 @@
 #include "model/Translation.h"
 #include "module-sim/ModuleSim.h"
 #include "module-sim/RelayServer.h"
+#include "ui/AboutDlg.h"
+#include "ui/BackupRestoreDlg.h"
 #include "ui/ConnectingDlg.h"
 #include "ui/ConnectionPage.h"
 #include "ui/DataTransferDlg.h"
@@ -167,6 +169,44 @@ bool ConnectAsUser(TfrmMain& _Main, TfrmPasswordDlg& _Login) {
 }
 
 // Each transfer dialog over the main window, as it stands while in use.
+// The backup window halfway through a backup, and the About box, in both languages.
+void ShootBackupAndAbout(TShooter& _Shooter, TfrmMain& _Main, const TDialogs& _Dialogs) {
+  struct TLook {
+    int Language;
+    const char* Theme;
+    const char* Suffix;
+  };
+  const TLook l_Looks[] = {{TTranslation::DefaultLanguage, TTheme::DefaultTheme, "hu"},
+                           {TTranslation::EnglishLanguage, TTheme::DefaultTheme, "en"},
+                           {TTranslation::DefaultLanguage, TTheme::DarkTheme, "hu-dark"},
+                           {TTranslation::EnglishLanguage, TTheme::DarkTheme, "en-dark"}};
+  constexpr int c_StagesDone = 6, c_StageMaximum = 40, c_StageDone = 17;
+  TfrmBackupRestoreDlg& l_Backup = *_Dialogs.BackupRestore;
+  for (const TLook& l_Look : l_Looks) {
+    SelectLanguage(_Main, l_Look.Language);
+    SelectTheme(_Main, l_Look.Theme);
+    // Shown without its own event loop, so it can be drawn while up.
+    l_Backup.Prepare(fwExport);
+    l_Backup.show();
+    l_Backup.ProcessBar()->setValue(c_StagesDone);
+    l_Backup.SubProcessCaption()->setText(TextBuffer().Text(QStringLiteral("pnlDownloadShemas")));
+    l_Backup.SubProcessBar()->setRange(0, c_StageMaximum);
+    l_Backup.SubProcessBar()->setValue(c_StageDone);
+    l_Backup.StartButton()->setEnabled(false);
+    l_Backup.StopButton()->setEnabled(true);
+    l_Backup.CloseButton()->setEnabled(false);
+    l_Backup.FileNameEdit()->setEnabled(false);
+    _Shooter.Window(_Main, (QByteArray("backup-") + l_Look.Suffix + ".png").constData(), {&l_Backup});
+    l_Backup.hide();
+    if (QByteArray(l_Look.Suffix).endsWith("dark")) continue;
+    _Dialogs.About->show();
+    _Shooter.Window(_Main, (QByteArray("about-") + l_Look.Suffix + ".png").constData(), {_Dialogs.About});
+    _Dialogs.About->hide();
+  }
+  SelectLanguage(_Main, TTranslation::DefaultLanguage);
+  SelectTheme(_Main, TTheme::DefaultTheme);
+}
+
 void ShootTransferDialogs(TShooter& _Shooter, TfrmMain& _Main, const TDialogs& _Dialogs, const char* _Suffix) {
   const auto l_File = [_Suffix](const char* _Name) { return QByteArray(_Name) + _Suffix + ".png"; };
   TfrmDataTransferDlg& l_Progress = *_Dialogs.DataTransfer;
@@ -319,6 +359,8 @@ int main(int argc, char** argv) {
     Settle();
     l_Shooter.Save(l_Dialogs.MoreHelp->grab(), "more-help-hu.png");
     l_Dialogs.MoreHelp->close();
+
+    ShootBackupAndAbout(l_Shooter, l_Main, l_Dialogs);
 
     SelectPage(l_Main, mpDeviceStatus);
     ShootTransferDialogs(l_Shooter, l_Main, l_Dialogs, "hu");
