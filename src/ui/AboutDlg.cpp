@@ -11,6 +11,7 @@
 #include <QSysInfo>
 #include <QVBoxLayout>
 #include <QtGlobal>
+#include <cstdlib>
 #include <hidapi/hidapi.h>
 #include <openssl/crypto.h>
 #include <qrencode.h>

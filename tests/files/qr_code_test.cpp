@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QImage>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <qrencode.h>
