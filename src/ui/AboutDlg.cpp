@@ -11,7 +11,6 @@
 #include <QSysInfo>
 #include <QVBoxLayout>
 #include <QtGlobal>
-#include <cstdlib>
 #include <hidapi/hidapi.h>
 #include <openssl/crypto.h>
 #include <qrencode.h>
@@ -29,13 +28,6 @@ QString Versions(const QString& _RunTime, const QString& _Built) {
   return _RunTime == _Built ? _RunTime : _RunTime + QStringLiteral(" (built with ") + _Built + QLatin1Char(')');
 }
 
-QString QRencodeVersion() {
-  // The library hands out a copy the caller frees.
-  char* l_Version = QRcode_APIVersionString();
-  const QString l_Text = Latin(l_Version);
-  free(l_Version);
-  return l_Text;
-}
 
 }  // namespace
 
@@ -50,7 +42,7 @@ std::vector<TAboutFact> AboutFacts() {
       {QStringLiteral("lblOpenSSL"), QStringLiteral("OpenSSL"),
        Versions(Latin(OpenSSL_version(OPENSSL_VERSION)), Latin(OPENSSL_VERSION_TEXT))},
       {QStringLiteral("lblLibzip"), QStringLiteral("libzip"), Versions(Latin(zip_libzip_version()), Latin(LIBZIP_VERSION))},
-      {QStringLiteral("lblQrencode"), QStringLiteral("libqrencode"), QRencodeVersion()},
+      {QStringLiteral("lblQrencode"), QStringLiteral("libqrencode"), Latin(QRcode_APIVersionString())},
   };
 }
 

@@ -101,7 +101,9 @@ void TConnectionPage::BuildModeGroup(QWidget* _Sheet) {
   });
   // The code follows every keystroke, before the value is stored.
   connect(m_edtServer, &QLineEdit::textChanged, this, [this] { GetQRCode(); });
-  connect(m_edtPort, &QSpinBox::textChanged, this, [this] { GetQRCode(); });
+  // The port editor interprets its text only when typing ends; its editor line tells every keystroke.
+  if (auto* l_PortLine = m_edtPort->findChild<QLineEdit*>())
+    connect(l_PortLine, &QLineEdit::textChanged, this, [this] { GetQRCode(); });
   connect(m_edtPort, &QSpinBox::valueChanged, this, [this](int _Value) {
     if (!m_Showing) m_Main.WriteSetting(&TSettingsFields::CONNECTION_PORT, _Value);
   });

@@ -1,4 +1,5 @@
 #include <QClipboard>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <hidapi/hidapi.h>
@@ -23,16 +24,17 @@ protected:
 }  // namespace
 
 TEST_F(AboutDialog, OpensFromTheSettingsBoxAndCopiesTheVersionsButNoSecret) {
+  const QString l_Login = QStringLiteral("relay-login-nev");
+  WriteSettings({{QStringLiteral("Connection/UserName"), l_Login}});
   Start();
   auto* l_About = new TfrmAboutDlg(m_Main.get());
   m_Main->SetAboutWindow(l_About);
   TdmMain& l_Model = *m_DataModule;
   const QStringList l_Secrets = {QStringLiteral("Smtp-Titok-4711"), QStringLiteral("Apn-Titok-0815"),
-                                 QStringLiteral("Relay-Titok-2016"), QStringLiteral("relay-login-nev")};
+                                 QStringLiteral("Relay-Titok-2016"), l_Login};
   SetSecret(l_Model.mdDeviceSettings, l_Model.DeviceSettings.SMTP_PASSWORD, l_Secrets[0]);
   SetSecret(l_Model.mdDeviceSettings, l_Model.DeviceSettings.APN_PASSWORD, l_Secrets[1]);
   SetSecret(l_Model.mdAttachParameters, l_Model.AttachParameters.PASSWORD, l_Secrets[2]);
-  l_Model.SaveSettingValue(QStringLiteral("Connection"), QStringLiteral("UserName"), l_Secrets[3]);
   QGuiApplication::clipboard()->clear();
 
   ASSERT_TRUE(m_Main->SettingsBox()->isAncestorOf(m_Main->AboutButton()));
@@ -64,6 +66,7 @@ TEST_F(AboutDialog, OpensFromTheSettingsBoxAndCopiesTheVersionsButNoSecret) {
                                 QDir::toNativeSeparators(TProgramPaths::DebugLogsFolder())};
   for (const QString& l_Text : l_Expected) EXPECT_TRUE(l_Copied.contains(l_Text)) << l_Text.toStdString();
   for (const QString& l_Secret : l_Secrets) EXPECT_FALSE(l_Copied.contains(l_Secret)) << l_Secret.toStdString();
-  // The stored login reached the settings file, which the copied text names but never quotes.
-  EXPECT_EQ(StoredSetting(QStringLiteral("Connection/UserName")).toString(), l_Secrets[3]);
+  // The secrets were in place while the text was made.
+  EXPECT_EQ(l_Model.DeviceSettings.SMTP_PASSWORD.AsString(), l_Secrets[0]);
+  EXPECT_EQ(l_Model.LoadSettingValue(QStringLiteral("Connection"), QStringLiteral("UserName"), QString()), l_Login);
 }
