@@ -1,6 +1,7 @@
 // Writes PNG screenshots of the program into the folder given as the only argument: the
 // connection and status pages in Hungarian and English, in the default and the dark
-// theme, the status page in a small window, the more-details window, the transfer
+// theme, the status page in a small window, the more-details window, the backup window
+// and the About box in both languages (the backup window also in the dark theme), the transfer
 // dialogs (progress, user and event-log queries, clock) in Hungarian with the default
 // theme and in English with the dark one, and the connecting window over the greyed
 // status of a lost connection.
