@@ -2,17 +2,26 @@
 
 #include <QCoreApplication>
 
-QString TUserInterface::AskFileName(TFileDialogKind, const QString&, const QString&, const QString&) { return {}; }
+QString TUserInterface::AskFileName(TFileDialogKind, const QString&, const QString&, const QString&, const QString&) {
+  return {};
+}
 
-QString THeadlessUserInterface::AskFileName(TFileDialogKind, const QString& _Caption, const QString&, const QString&) {
+QString THeadlessUserInterface::AskFileName(TFileDialogKind, const QString& _Caption, const QString&, const QString&,
+                                           const QString& _Proposed) {
   std::lock_guard l_Lock(m_Mutex);
   m_FileDialogCaptions << _Caption;
+  m_FileDialogProposals << _Proposed;
   return m_FileNameAnswer;
 }
 
 void THeadlessUserInterface::SetFileNameAnswer(const QString& _Path) {
   std::lock_guard l_Lock(m_Mutex);
   m_FileNameAnswer = _Path;
+}
+
+QStringList THeadlessUserInterface::FileDialogProposals() const {
+  std::lock_guard l_Lock(m_Mutex);
+  return m_FileDialogProposals;
 }
 
 QStringList THeadlessUserInterface::FileDialogCaptions() const {
@@ -82,6 +91,7 @@ void THeadlessUserInterface::Clear() {
   m_QueryAnswer = mrYes;
   m_FileNameAnswer.clear();
   m_FileDialogCaptions.clear();
+  m_FileDialogProposals.clear();
 }
 
 namespace {

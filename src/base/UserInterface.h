@@ -31,9 +31,10 @@ public:
   virtual bool IsConnectingShown() const = 0;
   // A file dialog: the path chosen, or the empty text when the user cancelled. _Filter
   // lists the file types as "Name (*.ext);;Name (*.*)"; _DefaultSuffix is added to a name
-  // typed without one. A front end without dialogs answers with the empty text.
+  // typed without one; _Proposed is the file (or folder) the dialog starts at, the
+  // current folder when empty. A front end without dialogs answers with the empty text.
   virtual QString AskFileName(TFileDialogKind _Kind, const QString& _Caption, const QString& _Filter,
-                              const QString& _DefaultSuffix);
+                              const QString& _DefaultSuffix, const QString& _Proposed = {});
 };
 
 // Answers without windows and remembers what it was asked, for tests and the CLI.
@@ -52,13 +53,15 @@ public:
   void ShowConnecting() override;
   void HideConnecting() override;
   bool IsConnectingShown() const override;
-  // Answers with the path set by SetFileNameAnswer and remembers the caption asked with.
+  // Answers with the path set by SetFileNameAnswer and remembers the caption and the
+  // proposed file asked with.
   QString AskFileName(TFileDialogKind _Kind, const QString& _Caption, const QString& _Filter,
-                      const QString& _DefaultSuffix) override;
+                      const QString& _DefaultSuffix, const QString& _Proposed = {}) override;
 
   // The path the next file dialogs answer (empty: cancelled).
   void SetFileNameAnswer(const QString& _Path);
   QStringList FileDialogCaptions() const;
+  QStringList FileDialogProposals() const;
   // The answer the next questions get (mrYes unless set).
   void SetQueryAnswer(TModalResult _Answer);
   std::vector<TMessage> Messages() const;
@@ -72,6 +75,7 @@ private:
   TModalResult m_QueryAnswer = mrYes;
   QString m_FileNameAnswer;
   QStringList m_FileDialogCaptions;
+  QStringList m_FileDialogProposals;
   int m_AbortDialogsCount = 0;
   int m_ConnectingShownCount = 0;
   bool m_ConnectingShown = false;

@@ -20,6 +20,8 @@ std::vector<TCtlCommand> DoctorCommands();
 std::vector<TCtlCommand> FrameCommands();
 std::vector<TCtlCommand> RelayCommands();
 std::vector<TCtlCommand> UsbCommands();
+// "qr": the connection data as a QR code picture (QRCommand.cpp).
+std::vector<TCtlCommand> QRCommands();
 // "check": table files checked without a module (CheckCommand.cpp).
 std::vector<TCtlCommand> CheckCommands();
 

@@ -22,7 +22,7 @@ int PrintError(const QString& _Text) {
 namespace {
 std::vector<TCtlCommand> AllCommands() {
   std::vector<TCtlCommand> l_All;
-  for (auto l_Group : {DiagnosticCommands, FrameCommands, CheckCommands, UsbCommands, RelayCommands, DoctorCommands}) {
+  for (auto l_Group : {DiagnosticCommands, FrameCommands, CheckCommands, QRCommands, UsbCommands, RelayCommands, DoctorCommands}) {
     auto l_Commands = l_Group();
     l_All.insert(l_All.end(), l_Commands.begin(), l_Commands.end());
   }

@@ -13,6 +13,7 @@
 
 #include "link/TCPConnectionManager.h"
 #include "model/MainDM.h"
+#include "ui/ConnectionQRCode.h"
 #include "ui/Icons.h"
 #include "ui/Main.h"
 #include "ui/MainPages.h"
@@ -36,8 +37,10 @@ TConnectionPage::TConnectionPage(QWidget* _Page, TfrmMain& _Main) : QObject(_Pag
   auto* l_Layout = new QVBoxLayout(l_Sheet);
   BuildButtons(l_Sheet);
   BuildModeGroup(l_Sheet);
+  m_QRCode = new TConnectionQRCode(l_Sheet);
   l_Layout->addWidget(m_pnlButtons);
   l_Layout->addWidget(m_grpConnectionMode);
+  l_Layout->addWidget(m_QRCode->Group(), 0, Qt::AlignLeft);
   l_Layout->addStretch(1);
 }
 
@@ -96,12 +99,32 @@ void TConnectionPage::BuildModeGroup(QWidget* _Sheet) {
   connect(m_edtServer, &QLineEdit::editingFinished, this, [this] {
     if (!m_Showing) m_Main.WriteSetting(&TSettingsFields::CONNECTION_IP, m_edtServer->text().trimmed());
   });
+  // The code follows every keystroke, before the value is stored.
+  connect(m_edtServer, &QLineEdit::textChanged, this, [this] { GetQRCode(); });
+  // The port editor interprets its text only when typing ends; its editor line tells every keystroke.
+  if (auto* l_PortLine = m_edtPort->findChild<QLineEdit*>())
+    connect(l_PortLine, &QLineEdit::textChanged, this, [this] { GetQRCode(); });
   connect(m_edtPort, &QSpinBox::valueChanged, this, [this](int _Value) {
     if (!m_Showing) m_Main.WriteSetting(&TSettingsFields::CONNECTION_PORT, _Value);
   });
 }
 
 bool TConnectionPage::InternetSelected() const { return m_rbInternet->isChecked(); }
+
+QString TConnectionPage::QRCodeText() const {
+  bool l_Number = false;
+  const int l_Port = m_edtPort->cleanText().toInt(&l_Number);
+  const TdmMain* l_DataModule = m_Main.DataModule();
+  const QString l_SimIdentifier = l_DataModule != nullptr && l_DataModule->mdSettings.Active()
+                                      ? l_DataModule->Settings.CONNECTION_DEVICE.AsString()
+                                      : QString();
+  return QRConnectionText(m_edtServer->text(), l_Number ? QString::number(l_Port) : QString(), l_SimIdentifier);
+}
+
+void TConnectionPage::GetQRCode() {
+  if (!m_Main.IsWindowVisibleFlag()) return;
+  m_QRCode->Show(QRCodeText());
+}
 
 void TConnectionPage::RadioClick(bool _Internet) {
   m_Main.LoadHelp(ConnectionHelpId(_Internet));
@@ -160,6 +183,8 @@ void TConnectionPage::ShowSettings() {
   const int l_Port = l_Settings.CONNECTION_PORT.AsInteger();
   if (m_edtPort->value() != l_Port) m_edtPort->setValue(l_Port);
   m_Showing = false;
+  // The identifier may have changed behind the page (the book, a connect command).
+  if (m_QRCode->Text() != QRCodeText()) GetQRCode();
 }
 
 // An identifier the book lacks is taken into it, so it can be chosen next time.
@@ -173,6 +198,7 @@ void TConnectionPage::SimIdentifierCommitted() {
     FillSimIdentifiers();
   }
   m_Main.WriteSetting(&TSettingsFields::CONNECTION_DEVICE_NAME, l_Text);
+  GetQRCode();
 }
 
 void TConnectionPage::EndCommand() {

@@ -11,6 +11,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QWidget;
+class TConnectionQRCode;
 class TfrmMain;
 
 // The connection page: the USB/Internet choice, the relay parameters bound to the
@@ -32,6 +33,11 @@ public:
   // Shows the settings row's relay parameters and the identifier book.
   void ShowSettings();
   bool InternetSelected() const;
+  // Draws the QR code of the relay connection data as the editors hold it now, typing
+  // included; nothing before the main window has been shown.
+  void GetQRCode();
+  // The text the QR code encodes: server, port and SIM identifier.
+  QString QRCodeText() const;
 
   void btnConnectClick();
   void btnDisconnectClick();
@@ -46,6 +52,7 @@ public:
   QComboBox* SimIdentifierBox() const { return m_cmbSimIdentifier; }
   QLineEdit* ServerEdit() const { return m_edtServer; }
   QSpinBox* PortEdit() const { return m_edtPort; }
+  TConnectionQRCode* QRCode() const { return m_QRCode; }
 
 private:
   void BuildButtons(QWidget* _Sheet);
@@ -71,4 +78,5 @@ private:
   QLineEdit* m_edtServer = nullptr;
   QLabel* m_lblPort = nullptr;
   QSpinBox* m_edtPort = nullptr;
+  TConnectionQRCode* m_QRCode = nullptr;
 };

@@ -3,6 +3,8 @@
 #include "model/MainDM.h"
 #include "transfer/OperationRunner.h"
 #include "transfer/TransferViews.h"
+#include "ui/AboutDlg.h"
+#include "ui/BackupRestoreDlg.h"
 #include "ui/ConnectingDlg.h"
 #include "ui/ConnectionPage.h"
 #include "ui/DataTransferDlg.h"
@@ -40,6 +42,9 @@ TDialogs CreateDialogs(TfrmMain& _Main, TWidgetUserInterface& _UserInterface) {
   };
   _Main.AddTranslatedWindow(TfrmPasswordDlg::SectionName, l_Dialogs.Password);
 
+  l_Dialogs.BackupRestore = new TfrmBackupRestoreDlg(&_Main);
+  _Main.AddTranslatedWindow(TfrmBackupRestoreDlg::SectionName, l_Dialogs.BackupRestore);
+
   l_Dialogs.Message = new TfrmMessageDlg(&_Main);
   _Main.AddTranslatedWindow(TfrmMessageDlg::SectionName, l_Dialogs.Message);
 
@@ -71,11 +76,15 @@ TDialogs CreateDialogs(TfrmMain& _Main, TWidgetUserInterface& _UserInterface) {
   l_Dialogs.Report = new TfrmReportDlg(&_Main);
   _Main.AddTranslatedWindow(TfrmReportDlg::SectionName, l_Dialogs.Report);
   SetReportWindows(l_Dialogs.Report, &_Main);
+  l_Dialogs.About = new TfrmAboutDlg(&_Main);
+  _Main.AddTranslatedWindow(TfrmAboutDlg::SectionName, l_Dialogs.About);
+  _Main.SetAboutWindow(l_Dialogs.About);
   _UserInterface.SetConnectingDialog(l_Dialogs.Connecting);
   _UserInterface.AddAbortableDialog(l_Dialogs.Password);
   _UserInterface.AddAbortableDialog(l_Dialogs.EventListParameters);
   _UserInterface.AddAbortableDialog(l_Dialogs.UserParameters);
   _UserInterface.AddAbortableDialog(l_Dialogs.SyncDateTime);
   _UserInterface.AddAbortableDialog(l_Dialogs.Report);
+  _UserInterface.AddAbortableDialog(l_Dialogs.About);
   return l_Dialogs;
 }

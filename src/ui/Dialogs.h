@@ -1,5 +1,7 @@
 #pragma once
 
+class TfrmAboutDlg;
+class TfrmBackupRestoreDlg;
 class TfrmDataTransferDlg;
 class TfrmEventListParametersDlg;
 class TfrmMain;
@@ -18,6 +20,7 @@ class TWidgetUserInterface;
 struct TDialogs {
   TfrmMoreHelpDlg* MoreHelp = nullptr;
   TfrmPasswordDlg* Password = nullptr;
+  TfrmBackupRestoreDlg* BackupRestore = nullptr;
   TfrmMessageDlg* Message = nullptr;
   TfrmTCPConnectingDlg* Connecting = nullptr;
   TfrmDataTransferDlg* DataTransfer = nullptr;
@@ -26,6 +29,7 @@ struct TDialogs {
   TfrmSyncDateTimeDlg* SyncDateTime = nullptr;
   TfrmResetDlg* Reset = nullptr;
   TfrmReportDlg* Report = nullptr;
+  TfrmAboutDlg* About = nullptr;
 };
 
 // Creates the dialogs in their start-up order and wires them to the main window (the

@@ -19,6 +19,7 @@
 #include "model/Translation.h"
 #include "transfer/ConnectionController.h"
 #include "transfer/FreshConnectionReads.h"
+#include "ui/AboutDlg.h"
 #include "ui/ConnectionPage.h"
 #include "ui/FormPosition.h"
 #include "ui/GroupCaptions.h"
@@ -26,6 +27,7 @@
 #include "ui/MainPages.h"
 #include "ui/MainSettingsWatcher.h"
 #include "ui/MoreHelpDlg.h"
+#include "ui/OperationBracket.h"
 #include "ui/PageController.h"
 #include "ui/StatusPage.h"
 #include "ui/SystemLogGrid.h"
@@ -67,6 +69,14 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::SetMoreHelpWindow(TfrmMoreHelpDlg* _Window) { m_MoreHelpDlg = _Window; }
+
+void TfrmMain::SetAboutWindow(TfrmAboutDlg* _Window) { m_AboutDlg = _Window; }
+
+void TfrmMain::btnAboutClick() {
+  if (m_AboutDlg.isNull()) return;
+  const TOperationBracket l_Bracket(*this);
+  m_AboutDlg->exec();
+}
 
 // An open window comes to the front; a closed one opens where it was last.
 void TfrmMain::btnMoreHelpClick() {
@@ -128,6 +138,7 @@ void TfrmMain::DoAfterShow() {
   m_cmbSkin->setFocus();
   m_tmrDeviceStatus.start();
   m_WindowVisible = true;
+  m_ConnectionPage->GetQRCode();
   SetConnectionStateIcon(siUSBGrey);
   const bool l_Internet = m_DataModule != nullptr && m_DataModule->ConnectionMode() == cmInternet;
   LoadHelp(ConnectionHelpId(l_Internet));

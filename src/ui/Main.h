@@ -31,6 +31,7 @@ class TPageController;
 struct TConnectionFacts;
 class TConnectionController;
 class TFreshConnectionReads;
+class TfrmAboutDlg;
 class TfrmMoreHelpDlg;
 class TdmMain;
 class TMemField;
@@ -75,6 +76,8 @@ public:
   void SetLoginDialog(QWidget* _Dialog) { m_LoginDialog = _Dialog; }
   // The window "További részletek" opens.
   void SetMoreHelpWindow(TfrmMoreHelpDlg* _Window);
+  // The window "Névjegy" opens.
+  void SetAboutWindow(TfrmAboutDlg* _Window);
 
   void DoAfterCreated();
   void DoAfterShow();
@@ -126,6 +129,7 @@ public:
   QComboBox* LanguageSelector() const { return m_cmbLanguage; }
   QComboBox* ThemeSelector() const { return m_cmbSkin; }
   QLabel* LanguageLabel() const { return m_lblLanguage; }
+  QPushButton* AboutButton() const { return m_btnAbout; }
   QTextBrowser* HelpView() const { return m_memHelp; }
   QWidget* LeftPanel() const { return m_pnlLeft; }
   QToolButton* HelpHandle() const { return m_btnHelpHandle; }
@@ -169,6 +173,7 @@ private:
   void cmbSkinChange(int _Index);
   void btnHelpHandleClick();
   void btnMoreHelpClick();
+  void btnAboutClick();
 
   // False (and the rejected value's warning shown again) while an editor holds a value
   // its rule refused.
@@ -208,9 +213,11 @@ private:
   QLabel* m_lblSkin = nullptr;
   QComboBox* m_cmbSkin = nullptr;
   QLabel* m_lblVersion = nullptr;
+  QPushButton* m_btnAbout = nullptr;
   QTimer m_tmrDeviceStatus;
   QPointer<QWidget> m_LoginDialog;
   QPointer<TfrmMoreHelpDlg> m_MoreHelpDlg;
+  QPointer<TfrmAboutDlg> m_AboutDlg;
 
   quint8 m_RedrawToken = 0;
   bool m_WindowVisible = false;

@@ -131,9 +131,19 @@ void TfrmMain::BuildSettingsBox(QWidget* _Parent) {
   m_lblVersion = new QLabel(m_grpSettings);
   m_lblVersion->setObjectName(QStringLiteral("lblVersion"));
 
-  for (QWidget* l_Widget : std::initializer_list<QWidget*>{m_lblLanguage, m_cmbLanguage, m_lblSkin, m_cmbSkin,
-                                                           m_lblVersion})
+  m_btnAbout = new QPushButton(QStringLiteral("Névjegy"), m_grpSettings);
+  m_btnAbout->setObjectName(QStringLiteral("btnAbout"));
+  m_btnAbout->setToolTip(QStringLiteral("A program, a verziója és a használt könyvtárak"));
+
+  for (QWidget* l_Widget : std::initializer_list<QWidget*>{m_lblLanguage, m_cmbLanguage, m_lblSkin, m_cmbSkin})
     l_Layout->addWidget(l_Widget);
+  // The version and the About box that tells more about it share a line.
+  auto* l_VersionRow = new QHBoxLayout;
+  l_VersionRow->setContentsMargins(0, 0, 0, 0);
+  l_VersionRow->addWidget(m_lblVersion, 1);
+  l_VersionRow->addWidget(m_btnAbout);
+  l_Layout->addLayout(l_VersionRow);
+  connect(m_btnAbout, &QPushButton::clicked, this, [this] { btnAboutClick(); });
 
   connect(m_cmbLanguage, &QComboBox::currentIndexChanged, this, [this](int _Index) { cmbLanguageChange(_Index); });
   connect(m_cmbSkin, &QComboBox::currentIndexChanged, this, [this](int _Index) { cmbSkinChange(_Index); });

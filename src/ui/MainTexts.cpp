@@ -1,6 +1,7 @@
 #include "ui/MainTexts.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTabWidget>
@@ -42,7 +43,15 @@ void TWindowTexts::Apply(const QHash<QString, QString>& _Texts) {
     }
   }
 
-  // Pages are named widgets inside a tab widget; their caption lives on the tab.
+  // Menu commands (context menus) are named actions.
+  for (QAction* l_Action : m_Window->findChildren<QAction*>()) {
+    const QString l_Name = l_Action->objectName();
+    if (l_Name.isEmpty() || l_Name.startsWith(QLatin1String("qt_"))) continue;
+    Remember(l_Name, l_Action->text());
+    l_Action->setText(l_Text(l_Name));
+  }
+
+    // Pages are named widgets inside a tab widget; their caption lives on the tab.
   for (QTabWidget* l_Tabs : m_Window->findChildren<QTabWidget*>()) {
     for (int l_Index = 0; l_Index < l_Tabs->count(); ++l_Index) {
       const QString l_Name = l_Tabs->widget(l_Index)->objectName();

@@ -119,6 +119,7 @@ int RunVarnokPro(int& _Argc, char** _Argv) {
 
     const TDialogs l_Dialogs = CreateDialogs(*l_Main, l_UserInterface);
     TWidgetTransferViews l_TransferViews(l_Dialogs.DataTransfer);
+    l_TransferViews.SetBackupDialog(l_Dialogs.BackupRestore);
     l_TransferViews.Install();
 
     l_Main->DoAfterCreated();

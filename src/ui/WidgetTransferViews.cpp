@@ -1,5 +1,6 @@
 #include "ui/WidgetTransferViews.h"
 
+#include "ui/BackupRestoreDlg.h"
 #include "ui/DataTransferDlg.h"
 
 TWidgetTransferViews::TWidgetTransferViews(TfrmDataTransferDlg* _TransferDialog) : m_TransferDialog(_TransferDialog) {}
@@ -18,3 +19,10 @@ TProgressSink& TWidgetTransferViews::TransferDialog() {
   if (m_TransferDialog) return *m_TransferDialog;
   return m_Silent;
 }
+
+TProgressSink& TWidgetTransferViews::BackupProgress() {
+  if (m_BackupDialog) return m_BackupDialog->StageProgress();
+  return m_Silent;
+}
+
+void TWidgetTransferViews::SetBackupDialog(TfrmBackupRestoreDlg* _Dialog) { m_BackupDialog = _Dialog; }

@@ -3,11 +3,13 @@
 
 #include "transfer/TransferViews.h"
 
+class TfrmBackupRestoreDlg;
 class TfrmDataTransferDlg;
 
-// The windows that show transfer work: the progress dialog for normal transfers. The
-// backup/restore window's bar stays silent until that window exists. Installed for its
-// lifetime (Install; the destructor restores the silent views).
+// The windows that show transfer work: the progress dialog for normal transfers and the
+// backup/restore window's second bar for the stages of a backup or restore. Each is
+// silent while its window does not exist. Installed for its lifetime (Install; the
+// destructor restores the silent views).
 class TWidgetTransferViews : public TTransferViews {
 public:
   explicit TWidgetTransferViews(TfrmDataTransferDlg* _TransferDialog);
@@ -16,12 +18,14 @@ public:
   TWidgetTransferViews& operator=(const TWidgetTransferViews&) = delete;
 
   void Install();
+  void SetBackupDialog(TfrmBackupRestoreDlg* _Dialog);
 
   TProgressSink& TransferDialog() override;
-  TProgressSink& BackupProgress() override { return m_Silent; }
+  TProgressSink& BackupProgress() override;
 
 private:
   QPointer<TfrmDataTransferDlg> m_TransferDialog;
+  QPointer<TfrmBackupRestoreDlg> m_BackupDialog;
   TSilentProgress m_Silent;
   bool m_Installed = false;
 };

@@ -82,8 +82,8 @@ void TWidgetUserInterface::HideConnecting() {
 bool TWidgetUserInterface::IsConnectingShown() const { return m_ConnectingDlg && m_ConnectingDlg->isVisible(); }
 
 QString TWidgetUserInterface::AskFileName(TFileDialogKind _Kind, const QString& _Caption, const QString& _Filter,
-                                          const QString& _DefaultSuffix) {
-  QFileDialog l_Dialog(PopupParent(), _Caption, QDir::currentPath(), _Filter);
+                                          const QString& _DefaultSuffix, const QString& _Proposed) {
+  QFileDialog l_Dialog(PopupParent(), _Caption, _Proposed.isEmpty() ? QDir::currentPath() : _Proposed, _Filter);
   l_Dialog.setObjectName(QStringLiteral("FileDialog"));
   l_Dialog.setAcceptMode(_Kind == fdSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   l_Dialog.setFileMode(_Kind == fdSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

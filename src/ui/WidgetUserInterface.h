@@ -39,10 +39,11 @@ public:
   void ShowConnecting() override;
   void HideConnecting() override;
   bool IsConnectingShown() const override;
-  // The open or save dialog: titled _Caption, starting in the current folder, the file
-  // types of _Filter, _DefaultSuffix added to a name typed without one.
+  // The open or save dialog: titled _Caption, starting at _Proposed (its folder, with its
+  // name filled in) or in the current folder, the file types of _Filter, _DefaultSuffix
+  // added to a name typed without one.
   QString AskFileName(TFileDialogKind _Kind, const QString& _Caption, const QString& _Filter,
-                      const QString& _DefaultSuffix) override;
+                      const QString& _DefaultSuffix, const QString& _Proposed = {}) override;
 
 private:
   struct THandler {

@@ -1,6 +1,7 @@
 // Writes PNG screenshots of the program into the folder given as the only argument: the
 // connection and status pages in Hungarian and English, in the default and the dark
-// theme, the status page in a small window, the more-details window, the transfer
+// theme, the status page in a small window, the more-details window, the backup window
+// and the About box in both languages (the backup window also in the dark theme), the transfer
 // dialogs (progress, user and event-log queries, clock) in Hungarian with the default
 // theme and in English with the dark one, and the connecting window over the greyed
 // status of a lost connection; the event-log, timed-control, schema and user pages
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProgressBar>
@@ -42,6 +44,8 @@
 #include "module-sim/ModuleSim.h"
 #include "module-sim/RelayServer.h"
 #include "transfer/DataTransferDlg.h"
+#include "ui/AboutDlg.h"
+#include "ui/BackupRestoreDlg.h"
 #include "ui/ConnectingDlg.h"
 #include "ui/ConnectionPage.h"
 #include "ui/DataTransferDlg.h"
@@ -177,6 +181,44 @@ bool ConnectAsUser(TfrmMain& _Main, TfrmPasswordDlg& _Login) {
 }
 
 // Each transfer dialog over the main window, as it stands while in use.
+// The backup window halfway through a backup, and the About box, in both languages.
+void ShootBackupAndAbout(TShooter& _Shooter, TfrmMain& _Main, const TDialogs& _Dialogs) {
+  struct TLook {
+    int Language;
+    const char* Theme;
+    const char* Suffix;
+  };
+  const TLook l_Looks[] = {{TTranslation::DefaultLanguage, TTheme::DefaultTheme, "hu"},
+                           {TTranslation::EnglishLanguage, TTheme::DefaultTheme, "en"},
+                           {TTranslation::DefaultLanguage, TTheme::DarkTheme, "hu-dark"},
+                           {TTranslation::EnglishLanguage, TTheme::DarkTheme, "en-dark"}};
+  constexpr int c_StagesDone = 6, c_StageMaximum = 40, c_StageDone = 17;
+  TfrmBackupRestoreDlg& l_Backup = *_Dialogs.BackupRestore;
+  for (const TLook& l_Look : l_Looks) {
+    SelectLanguage(_Main, l_Look.Language);
+    SelectTheme(_Main, l_Look.Theme);
+    // Shown without its own event loop, so it can be drawn while up.
+    l_Backup.Prepare(fwExport);
+    l_Backup.show();
+    l_Backup.ProcessBar()->setValue(c_StagesDone);
+    l_Backup.SubProcessCaption()->setText(TextBuffer().Text(QStringLiteral("pnlDownloadShemas")));
+    l_Backup.SubProcessBar()->setRange(0, c_StageMaximum);
+    l_Backup.SubProcessBar()->setValue(c_StageDone);
+    l_Backup.StartButton()->setEnabled(false);
+    l_Backup.StopButton()->setEnabled(true);
+    l_Backup.CloseButton()->setEnabled(false);
+    l_Backup.FileNameEdit()->setEnabled(false);
+    _Shooter.Window(_Main, (QByteArray("backup-") + l_Look.Suffix + ".png").constData(), {&l_Backup});
+    l_Backup.hide();
+    if (QByteArray(l_Look.Suffix).endsWith("dark")) continue;
+    _Dialogs.About->show();
+    _Shooter.Window(_Main, (QByteArray("about-") + l_Look.Suffix + ".png").constData(), {_Dialogs.About});
+    _Dialogs.About->hide();
+  }
+  SelectLanguage(_Main, TTranslation::DefaultLanguage);
+  SelectTheme(_Main, TTheme::DefaultTheme);
+}
+
 void ShootTransferDialogs(TShooter& _Shooter, TfrmMain& _Main, const TDialogs& _Dialogs, const char* _Suffix) {
   const auto l_File = [_Suffix](const char* _Name) { return QByteArray(_Name) + _Suffix + ".png"; };
   TfrmDataTransferDlg& l_Progress = *_Dialogs.DataTransfer;
@@ -423,6 +465,8 @@ int main(int argc, char** argv) {
       Settle();
       l_Shooter.Save(l_Dialogs.MoreHelp->grab(), "more-help-hu.png");
       l_Dialogs.MoreHelp->close();
+
+      ShootBackupAndAbout(l_Shooter, l_Main, l_Dialogs);
 
       SelectPage(l_Main, mpDeviceStatus);
       ShootTransferDialogs(l_Shooter, l_Main, l_Dialogs, "hu");
