@@ -17,8 +17,8 @@ struct TGridColumn {
   TGridColumnKind Kind = gcText;
   // Lookups: the row of the lookup table whose LookupKey equals the value; its
   // LookupText is shown.
-  TMemField LookupKey;
-  TMemField LookupText;
+  TMemField LookupKey{};
+  TMemField LookupText{};
 };
 
 // The colours of one row; an invalid colour leaves the view's own.
