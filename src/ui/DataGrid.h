@@ -52,7 +52,9 @@ private:
 // order, whole-row selection, the filter row, a sort order, the empty-grid text
 // "pnlNoData", an optional footer with the row count, and a header menu that shows or
 // hides the columns offered. Named after its view so the window stores its layout.
+// Q_OBJECT: the window finds its grids by type among other table views.
 class TDataGrid : public QTableView {
+  Q_OBJECT
 public:
   TDataGrid(const QString& _ViewName, QWidget* _Parent);
   ~TDataGrid() override;
