@@ -1,11 +1,14 @@
 // The full backup of a module at the emulator's capacity over emulated full-speed USB
 // (at most one report per millisecond each way), against the floor of one millisecond
 // for every report exchanged; and the restore of that archive into the emptied module.
+// Each runs paced (argument 1) and unpaced (0); the unpaced run shows the processor time
+// the program and the emulator spend besides the link's own pace.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <sys/resource.h>
 
 #include "base/UserInterface.h"
 #include "files/BackupOperation.h"
@@ -23,12 +26,12 @@ namespace {
 // its capacity.
 class TCapacityModule {
 public:
-  TCapacityModule() {
+  explicit TCapacityModule(bool _Paced) {
     m_Module = std::make_shared<TModuleSim>();
     m_Filled = FillModule(*m_Module, TSimFill::Full());
     m_Backend.SetSystemLogPeriod(0);
     m_Backend.AddModule(m_Module);
-    m_Backend.SetPacing(true);
+    m_Backend.SetPacing(_Paced);
     SetUserInterface(&m_Ui);
     SetHIDBackend(&m_Backend);
     CreateHIDConnection();
@@ -66,33 +69,45 @@ private:
   bool m_Opened = false;
 };
 
-void Report(benchmark::State& _State, double _Ms, uint64_t _Reports) {
+// Processor time of the whole process (every thread: program, link and emulator).
+double ProcessCpuMs() {
+  rusage l_Usage{};
+  getrusage(RUSAGE_SELF, &l_Usage);
+  constexpr double c_MsPerSecond = 1000.0;
+  constexpr double c_MsPerMicrosecond = 0.001;
+  return (l_Usage.ru_utime.tv_sec + l_Usage.ru_stime.tv_sec) * c_MsPerSecond +
+         (l_Usage.ru_utime.tv_usec + l_Usage.ru_stime.tv_usec) * c_MsPerMicrosecond;
+}
+
+void Report(benchmark::State& _State, double _Ms, double _CpuMs, uint64_t _Reports) {
   const double l_FloorMs = static_cast<double>(_Reports);
   _State.counters["total_ms"] = _Ms;
+  _State.counters["cpu_ms"] = _CpuMs;
   _State.counters["floor_ms"] = l_FloorMs;
   _State.counters["ratio"] = _Ms / l_FloorMs;
 }
 
-void BM_FullBackupPaced(benchmark::State& _State) {
-  TCapacityModule l_Module;
+void BM_FullBackup(benchmark::State& _State) {
+  TCapacityModule l_Module(_State.range(0) != 0);
   if (!l_Module.Ready()) return _State.SkipWithError("no filled emulated module");
   QTemporaryDir l_Folder;
   TSilentProgress l_View;
   for (auto _ : _State) {
     const uint64_t l_Before = l_Module.Reports();
+    const double l_CpuBefore = ProcessCpuMs();
     QElapsedTimer l_Timer;
     l_Timer.start();
     const TOperationResult l_Result = RunBackup(l_Module.Model(), l_Folder.filePath(QStringLiteral("full.zip")),
                                                 l_View, l_Folder.path());
     const double l_Ms = l_Timer.nsecsElapsed() / 1e6;
     if (!l_Result.Succeeded()) return _State.SkipWithError(l_Result.Text().toStdString().c_str());
-    Report(_State, l_Ms, l_Module.Reports() - l_Before);
+    Report(_State, l_Ms, ProcessCpuMs() - l_CpuBefore, l_Module.Reports() - l_Before);
   }
 }
-BENCHMARK(BM_FullBackupPaced)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullBackup)->ArgName("paced")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_FullRestorePaced(benchmark::State& _State) {
-  TCapacityModule l_Module;
+void BM_FullRestore(benchmark::State& _State) {
+  TCapacityModule l_Module(_State.range(0) != 0);
   if (!l_Module.Ready()) return _State.SkipWithError("no filled emulated module");
   QTemporaryDir l_Folder;
   TSilentProgress l_View;
@@ -104,16 +119,17 @@ void BM_FullRestorePaced(benchmark::State& _State) {
     for (const char* l_Code : {"APP", "USR", "SCH", "TCN", "THL"})
       l_Module.Module().Execute(QStringLiteral("VN => %1.RESET").arg(QString::fromLatin1(l_Code)));
     const uint64_t l_Before = l_Module.Reports();
+    const double l_CpuBefore = ProcessCpuMs();
     QElapsedTimer l_Timer;
     l_Timer.start();
     const TOperationResult l_Result = RunRestore(l_Module.Model(), l_Archive, l_View, l_Folder.path());
     const double l_Ms = l_Timer.nsecsElapsed() / 1e6;
     if (!l_Result.Succeeded()) return _State.SkipWithError(l_Result.Text().toStdString().c_str());
     if (l_Module.Module().RecordLines(QStringLiteral("USER")) != l_Users) return _State.SkipWithError("users differ");
-    Report(_State, l_Ms, l_Module.Reports() - l_Before);
+    Report(_State, l_Ms, ProcessCpuMs() - l_CpuBefore, l_Module.Reports() - l_Before);
   }
 }
-BENCHMARK(BM_FullRestorePaced)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRestore)->ArgName("paced")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
