@@ -40,11 +40,12 @@ public:
     InstallRecordTransfer();
     m_Model.mdSettings.Edit();
     m_Model.Settings.CONNECTION_MODE.SetAsInteger(cmUSB);
-    m_Model.Settings.LEVEL.SetAsInteger(ml1000Users);
     m_Model.mdSettings.Post();
     m_Opened = g_HIDConnection->Open(false);
     m_Model.mdSettings.Edit();
     m_Model.Settings.CONNECTED.SetAsBoolean(true);
+    // After CONNECTED, whose change takes the level from the module's settings (not read here).
+    m_Model.Settings.LEVEL.SetAsInteger(ml1000Users);
     m_Model.mdSettings.Post();
   }
   ~TCapacityModule() {
