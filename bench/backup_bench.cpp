@@ -14,6 +14,8 @@
 #include "files/BackupOperation.h"
 #include "files/RestoreOperation.h"
 #include "link/DataTransfer.h"
+#include "link/DataTransferSlot.h"
+#include "link/DeviceStatusSlot.h"
 #include "link/HIDConnection.h"
 #include "model/MainDM.h"
 #include "module-sim/EmulatedHID.h"
@@ -58,6 +60,9 @@ public:
   }
   bool Ready() const { return m_Filled && m_Opened; }
   uint64_t Reports() const { return m_Backend.ReportsReceived(0) + m_Backend.ReportsSent(0); }
+  uint64_t Exchanges() const {
+    return m_Backend.RequestsSeen(0, TDataTransferSlot::SlotNumber) + m_Backend.RequestsSeen(0, TDeviceStatusSlot::SlotNumber);
+  }
   TdmMain& Model() { return m_Model; }
   TModuleSim& Module() { return *m_Module; }
 
@@ -80,12 +85,19 @@ double ProcessCpuMs() {
          (l_Usage.ru_utime.tv_usec + l_Usage.ru_stime.tv_usec) * c_MsPerMicrosecond;
 }
 
-void Report(benchmark::State& _State, double _Ms, double _CpuMs, uint64_t _Reports) {
+// floor_ms counts one millisecond per report. An idle link takes a request's first report
+// and its reply's first report at once, so many short exchanges (a restore: one per record)
+// can beat that; exchange_floor_ms leaves those two out of every exchange.
+void Report(benchmark::State& _State, double _Ms, double _CpuMs, uint64_t _Reports, uint64_t _Exchanges) {
   const double l_FloorMs = static_cast<double>(_Reports);
+  const double l_ExchangeFloorMs = static_cast<double>(_Reports) - 2.0 * static_cast<double>(_Exchanges);
   _State.counters["total_ms"] = _Ms;
   _State.counters["cpu_ms"] = _CpuMs;
   _State.counters["floor_ms"] = l_FloorMs;
   _State.counters["ratio"] = _Ms / l_FloorMs;
+  _State.counters["exchanges"] = static_cast<double>(_Exchanges);
+  _State.counters["exchange_floor_ms"] = l_ExchangeFloorMs;
+  _State.counters["exchange_ratio"] = _Ms / l_ExchangeFloorMs;
 }
 
 void BM_FullBackup(benchmark::State& _State) {
@@ -95,6 +107,7 @@ void BM_FullBackup(benchmark::State& _State) {
   TSilentProgress l_View;
   for (auto _ : _State) {
     const uint64_t l_Before = l_Module.Reports();
+    const uint64_t l_ExchangesBefore = l_Module.Exchanges();
     const double l_CpuBefore = ProcessCpuMs();
     QElapsedTimer l_Timer;
     l_Timer.start();
@@ -102,7 +115,8 @@ void BM_FullBackup(benchmark::State& _State) {
                                                 l_View, l_Folder.path());
     const double l_Ms = l_Timer.nsecsElapsed() / 1e6;
     if (!l_Result.Succeeded()) return _State.SkipWithError(l_Result.Text().toStdString().c_str());
-    Report(_State, l_Ms, ProcessCpuMs() - l_CpuBefore, l_Module.Reports() - l_Before);
+    Report(_State, l_Ms, ProcessCpuMs() - l_CpuBefore, l_Module.Reports() - l_Before,
+           l_Module.Exchanges() - l_ExchangesBefore);
   }
 }
 BENCHMARK(BM_FullBackup)->ArgName("paced")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -120,6 +134,7 @@ void BM_FullRestore(benchmark::State& _State) {
     for (const char* l_Code : {"APP", "USR", "SCH", "TCN", "THL"})
       l_Module.Module().Execute(QStringLiteral("VN => %1.RESET").arg(QString::fromLatin1(l_Code)));
     const uint64_t l_Before = l_Module.Reports();
+    const uint64_t l_ExchangesBefore = l_Module.Exchanges();
     const double l_CpuBefore = ProcessCpuMs();
     QElapsedTimer l_Timer;
     l_Timer.start();
@@ -127,7 +142,8 @@ void BM_FullRestore(benchmark::State& _State) {
     const double l_Ms = l_Timer.nsecsElapsed() / 1e6;
     if (!l_Result.Succeeded()) return _State.SkipWithError(l_Result.Text().toStdString().c_str());
     if (l_Module.Module().RecordLines(QStringLiteral("USER")) != l_Users) return _State.SkipWithError("users differ");
-    Report(_State, l_Ms, ProcessCpuMs() - l_CpuBefore, l_Module.Reports() - l_Before);
+    Report(_State, l_Ms, ProcessCpuMs() - l_CpuBefore, l_Module.Reports() - l_Before,
+           l_Module.Exchanges() - l_ExchangesBefore);
   }
 }
 BENCHMARK(BM_FullRestore)->ArgName("paced")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
