@@ -413,6 +413,61 @@ TEST(ModuleSimRecords, ModifyDeleteAndResetFollowTheKeys) {
   EXPECT_EQ(l_Module.Execute("VN => USR.RESET:<name=x>\r\n"), Err(2));
 }
 
+// The module's uniqueness and per-user rules follow every change: what a delete, a
+// rename or a reset frees is taken again, and what they keep stays refused.
+TEST(ModuleSimRecords, FreedNamesPhoneNumbersAndAppIdsAreTakenAgain) {
+  TModuleSim l_Module;
+  auto l_App = [](const QString& _User, int _Id) {
+    return QStringLiteral("VN => APP.ADD:<uname=%1><appid=i%2><hwname=T><ring=0><pushe=0>\r\n").arg(_User).arg(_Id);
+  };
+  auto l_Apps = [&](const QString& _User, int _From, int _To) {
+    for (int i = _From; i <= _To; ++i) ASSERT_EQ(l_Module.Execute(l_App(_User, i)), g_Ok) << _User.toStdString() << i;
+  };
+  ASSERT_EQ(l_Module.Execute(UserAdd("Anna", "+3611")), g_Ok);
+  l_Apps("Anna", 1, 10);
+  ASSERT_EQ(l_Module.Execute("VN => USR.MOD:<name=Anna>*<name=Anikó>\r\n"), g_Ok);
+  struct TCase {
+    QString Request;
+    int Error;
+  };
+  const TCase l_Cases[] = {
+      {l_App("Anikó", 11), 8},                                   // the ten came along with the rename
+      {l_App("Anna", 1), 6},                                     // no such user any more
+      {UserAdd("Anna", "+3611"), 7},                             // the number went along too
+      {UserAdd("Anna", "+3612"), 0},                             // the old name is free
+      {l_App("Anna", 1), 0},                                     // the same app ID under another user
+      {"VN => USR.MOD:<name=Anikó>*<phnr=+3613>\r\n", 0},
+      {"VN => USR.MOD:<name=Anna>*<phnr=+3611>\r\n", 0},         // freed by the change above
+      {"VN => USR.MOD:<name=Anna>*<phnr=+3613>\r\n", 7},
+      {"VN => APP.DEL:<uname=Anikó><appid=i3>\r\n", 0},
+      {l_App("Anikó", 3), 0},                                    // key and one of the ten freed
+      {l_App("Anikó", 12), 8},
+      {"VN => APP.MOD:<uname=Anikó><appid=i4>*<hwname=Telefon>\r\n", 0},
+      {l_App("Anikó", 4), 7},
+      {"VN => USR.DEL:<name=Anikó>\r\n", 0},
+      {UserAdd("Anikó", "+3613"), 0},                            // name and number free, no app IDs left
+      {l_App("Anikó", 4), 0},
+  };
+  for (const TCase& l_Case : l_Cases)
+    EXPECT_EQ(l_Module.Execute(l_Case.Request), l_Case.Error ? Err(l_Case.Error) : g_Ok) << l_Case.Request.toStdString();
+  l_Apps("Anikó", 5, 13);
+  EXPECT_EQ(l_Module.Execute(l_App("Anikó", 14)), Err(8));
+  EXPECT_EQ(l_Module.RecordCount("APPIDS"), 11);
+
+  ASSERT_EQ(l_Module.Execute("VN => USR.RESET\r\n"), g_Ok);
+  ASSERT_EQ(l_Module.Execute(UserAdd("Anikó", "+3613")), g_Ok);
+  l_Apps("Anikó", 1, 10);
+  EXPECT_EQ(l_Module.Execute(l_App("Anikó", 11)), Err(8));
+  // Slots freed anywhere are taken lowest first.
+  EXPECT_TRUE(l_Module.RecordLines("APPIDS").first().startsWith("<0><Anikó><i1>"));
+  ASSERT_EQ(l_Module.Execute("VN => APP.DEL:<uname=Anikó><appid=i7>\r\n"), g_Ok);
+  ASSERT_EQ(l_Module.Execute("VN => APP.DEL:<uname=Anikó><appid=i3>\r\n"), g_Ok);
+  ASSERT_EQ(l_Module.Execute(l_App("Anikó", 20)), g_Ok);
+  EXPECT_TRUE(l_Module.RecordLines("APPIDS")[2].startsWith("<2><Anikó><i20>"));
+  ASSERT_EQ(l_Module.Execute(l_App("Anikó", 21)), g_Ok);
+  EXPECT_TRUE(l_Module.RecordLines("APPIDS")[6].startsWith("<6><Anikó><i21>"));
+}
+
 TEST(ModuleSimStatus, ReportHoldsEveryStatusKeyWithLiveValues) {
   TClock::SetManual(QDateTime(QDate(2024, 3, 1), QTime(9, 0, 0)));
   TModuleSim l_Module("0A1B2C3D");

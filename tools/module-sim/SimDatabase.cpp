@@ -107,6 +107,7 @@ TSimDatabase::TSimDatabase() {
       {"TRANSL", "CUS", {"key", "val"}, {"key"}, {}},
       {"APPIDS", "APP", {"uname", "appid", "hwname", "ring", "pushe"}, {"uname", "appid"}, {}},
   };
+  m_Lookups.resize(m_Tables.size());
   ResetLocalization();
 }
 
@@ -222,29 +223,70 @@ TSimError TSimDatabase::CheckRecord(const TSimTable& _Table, const TSimRecord& _
   const int l_Existing = FindIndex(_Table, l_Key);
   if (!_Table.Keys.isEmpty() && l_Existing >= 0 && l_Existing != _Self) return seDuplicate;
   if (_Table.Name == QLatin1String("USER") && !_Record.value("phnr").isEmpty()) {
-    for (const auto& [l_Index, l_Row] : _Table.Rows)
-      if (l_Index != _Self && l_Row.value("phnr") == _Record.value("phnr")) return seDuplicate;
+    const int l_Holder = LookupsOf(_Table).Phones.value(_Record.value("phnr"), -1);
+    if (l_Holder >= 0 && l_Holder != _Self) return seDuplicate;
   }
   return seNone;
 }
 
 int TSimDatabase::FindIndex(const TSimTable& _Table, const TSimRecord& _Key) const {
-  if (_Key.isEmpty()) return -1;
-  for (const auto& [l_Index, l_Row] : _Table.Rows) {
-    bool l_Match = true;
-    for (auto l_It = _Key.begin(); l_It != _Key.end() && l_Match; ++l_It) l_Match = l_Row.value(l_It.key()) == l_It.value();
-    if (l_Match) return l_Index;
-  }
-  return -1;
+  if (_Table.Keys.isEmpty()) return -1;
+  return LookupsOf(_Table).Keys.value(KeyOf(_Table, _Key), -1);
 }
 
-int TSimDatabase::FreeIndex(const TSimTable& _Table) const {
-  int l_Index = 0;
-  for (const auto& l_Row : _Table.Rows) {
-    if (l_Row.first != l_Index) break;
-    ++l_Index;
+int TSimDatabase::FreeIndex(const TSimTable& _Table) {
+  int& l_Free = LookupsOf(_Table).FreeFrom;
+  for (auto l_It = _Table.Rows.lower_bound(l_Free); l_It != _Table.Rows.end() && l_It->first == l_Free; ++l_It) ++l_Free;
+  return l_Free;
+}
+
+TSimDatabase::TLookups& TSimDatabase::LookupsOf(const TSimTable& _Table) {
+  return m_Lookups[static_cast<size_t>(&_Table - m_Tables.data())];
+}
+
+const TSimDatabase::TLookups& TSimDatabase::LookupsOf(const TSimTable& _Table) const {
+  return m_Lookups[static_cast<size_t>(&_Table - m_Tables.data())];
+}
+
+QStringList TSimDatabase::KeyOf(const TSimTable& _Table, const TSimRecord& _Record) {
+  QStringList l_Key;
+  l_Key.reserve(_Table.Keys.size());
+  for (const QString& l_Field : _Table.Keys) l_Key.append(_Record.value(l_Field));
+  return l_Key;
+}
+
+void TSimDatabase::Store(TSimTable& _Table, int _Index, const TSimRecord& _Record) {
+  Forget(_Table, _Index);
+  _Table.Rows[_Index] = _Record;
+  TLookups& l_Lookups = LookupsOf(_Table);
+  if (!_Table.Keys.isEmpty()) l_Lookups.Keys.insert(KeyOf(_Table, _Record), _Index);
+  if (_Table.Name == QLatin1String("USER") && !_Record.value("phnr").isEmpty()) l_Lookups.Phones.insert(_Record.value("phnr"), _Index);
+  if (_Table.Name == QLatin1String("APPIDS")) ++l_Lookups.AppidsOfUser[_Record.value("uname")];
+}
+
+void TSimDatabase::Erase(TSimTable& _Table, int _Index) {
+  Forget(_Table, _Index);
+  _Table.Rows.erase(_Index);
+}
+
+// Takes the record in slot _Index, if any, out of the lookups.
+void TSimDatabase::Forget(TSimTable& _Table, int _Index) {
+  const auto l_It = _Table.Rows.find(_Index);
+  if (l_It == _Table.Rows.end()) return;
+  const TSimRecord& l_Record = l_It->second;
+  TLookups& l_Lookups = LookupsOf(_Table);
+  l_Lookups.FreeFrom = std::min(l_Lookups.FreeFrom, _Index);
+  if (!_Table.Keys.isEmpty()) l_Lookups.Keys.remove(KeyOf(_Table, l_Record));
+  if (_Table.Name == QLatin1String("USER")) l_Lookups.Phones.remove(l_Record.value("phnr"));
+  if (_Table.Name == QLatin1String("APPIDS")) {
+    const QString l_User = l_Record.value("uname");
+    if (--l_Lookups.AppidsOfUser[l_User] <= 0) l_Lookups.AppidsOfUser.remove(l_User);
   }
-  return l_Index;
+}
+
+void TSimDatabase::Clear(TSimTable& _Table) {
+  _Table.Rows.clear();
+  LookupsOf(_Table) = TLookups();
 }
 
 bool TSimDatabase::SchemaInUse(const QString& _Name) const {
@@ -266,14 +308,10 @@ TSimError TSimDatabase::Add(TSimTable& _Table, const TSimRecord& _Groups, int _I
     if (!_Groups.contains(l_Key)) return seSyntax;
   if (const TSimError l_Error = CheckRecord(_Table, l_Record, -1)) return l_Error;
   if (static_cast<int>(_Table.Rows.size()) >= Capacity(_Table)) return seCapacity;
-  if (_Table.Name == QLatin1String("APPIDS")) {
-    const auto l_OfUser = std::count_if(_Table.Rows.begin(), _Table.Rows.end(), [&](const auto& l_Row) {
-      return l_Row.second.value("uname") == l_Record.value("uname");
-    });
-    if (l_OfUser >= 10) return seCapacity;
-  }
+  if (_Table.Name == QLatin1String("APPIDS") && LookupsOf(_Table).AppidsOfUser.value(l_Record.value("uname")) >= 10)
+    return seCapacity;
   if (_Index >= 0 && _Table.Rows.count(_Index)) return seDuplicate;
-  _Table.Rows[_Index >= 0 ? _Index : FreeIndex(_Table)] = l_Record;
+  Store(_Table, _Index >= 0 ? _Index : FreeIndex(_Table), l_Record);
   return seNone;
 }
 
@@ -294,10 +332,16 @@ TSimError TSimDatabase::Modify(TSimTable& _Table, const TSimRecord& _Key, const 
   const QString l_OldName = l_Before.value("name");
   const bool l_Renamed = _Table.Keys.contains("name") && l_Record.value("name") != l_OldName;
   if (l_Renamed && _Table.Name == QLatin1String("SCHEMAS") && SchemaInUse(l_OldName)) return seInUse;
-  _Table.Rows[l_Index] = l_Record;
+  Store(_Table, l_Index, l_Record);
   if (l_Renamed && _Table.Name == QLatin1String("USER")) {
-    for (auto& l_Row : ByName(QStringLiteral("APPIDS"))->Rows)
-      if (l_Row.second.value("uname") == l_OldName) l_Row.second["uname"] = l_Record.value("name");
+    TSimTable& l_Apps = *ByName(QStringLiteral("APPIDS"));
+    std::vector<std::pair<int, TSimRecord>> l_Renamed;
+    for (const auto& [l_AppIndex, l_App] : l_Apps.Rows)
+      if (l_App.value("uname") == l_OldName) l_Renamed.emplace_back(l_AppIndex, l_App);
+    for (auto& [l_AppIndex, l_App] : l_Renamed) {
+      l_App["uname"] = l_Record.value("name");
+      Store(l_Apps, l_AppIndex, l_App);
+    }
   }
   return seNone;
 }
@@ -312,11 +356,14 @@ TSimError TSimDatabase::Delete(TSimTable& _Table, const TSimRecord& _Key) {
   if (l_Index < 0) return seNotFound;
   const TSimRecord l_Record = _Table.Rows[l_Index];
   if (_Table.Name == QLatin1String("SCHEMAS") && SchemaInUse(l_Record.value("name"))) return seInUse;
-  _Table.Rows.erase(l_Index);
+  Erase(_Table, l_Index);
   // A user's app IDs go with the user.
   if (_Table.Name == QLatin1String("USER")) {
-    auto& l_Apps = ByName(QStringLiteral("APPIDS"))->Rows;
-    std::erase_if(l_Apps, [&](const auto& l_Row) { return l_Row.second.value("uname") == l_Record.value("name"); });
+    TSimTable& l_Apps = *ByName(QStringLiteral("APPIDS"));
+    std::vector<int> l_Gone;
+    for (const auto& [l_AppIndex, l_App] : l_Apps.Rows)
+      if (l_App.value("uname") == l_Record.value("name")) l_Gone.push_back(l_AppIndex);
+    for (const int l_AppIndex : l_Gone) Erase(l_Apps, l_AppIndex);
   }
   return seNone;
 }
@@ -327,8 +374,8 @@ TSimError TSimDatabase::Reset(TSimTable& _Table) {
     for (const auto& l_Row : _Table.Rows)
       if (SchemaInUse(l_Row.second.value("name"))) return seInUse;
   }
-  _Table.Rows.clear();
-  if (_Table.Name == QLatin1String("USER")) ByName(QStringLiteral("APPIDS"))->Rows.clear();
+  Clear(_Table);
+  if (_Table.Name == QLatin1String("USER")) Clear(*ByName(QStringLiteral("APPIDS")));
   return seNone;
 }
 
@@ -348,20 +395,20 @@ QList<QByteArray> TSimDatabase::Window(const TSimTable& _Table, const TSimFilter
 
 void TSimDatabase::ResetLocalization() {
   TSimTable& l_Table = *ByName(QStringLiteral("TRANSL"));
-  l_Table.Rows.clear();
+  Clear(l_Table);
   int l_Index = 0;
   for (const TSimText& l_Text : g_Texts)
-    l_Table.Rows[l_Index++] = TSimRecord{{"key", QString::fromUtf8(l_Text.Key)}, {"val", QString::fromUtf8(l_Text.Text)}};
+    Store(l_Table, l_Index++, TSimRecord{{"key", QString::fromUtf8(l_Text.Key)}, {"val", QString::fromUtf8(l_Text.Text)}});
 }
 
 void TSimDatabase::AddEvent(const TSimRecord& _Event, int _Index) {
   TSimTable& l_Log = *ByName(QStringLiteral("LOG"));
-  if (static_cast<int>(l_Log.Rows.size()) >= MaxEvents()) l_Log.Rows.erase(l_Log.Rows.begin());
+  if (static_cast<int>(l_Log.Rows.size()) >= MaxEvents()) Erase(l_Log, l_Log.Rows.begin()->first);
   // Event numbers only grow, so a full log keeps its order.
   const int l_Next = l_Log.Rows.empty() ? 0 : l_Log.Rows.rbegin()->first + 1;
   const int l_Index = std::max(l_Next, _Index);
   TSimRecord l_Event = Defaults(l_Log);
   for (auto l_It = _Event.begin(); l_It != _Event.end(); ++l_It)
     if (l_Log.Fields.contains(l_It.key())) l_Event[l_It.key()] = l_It.value();
-  l_Log.Rows[l_Index] = l_Event;
+  Store(l_Log, l_Index, l_Event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -14,7 +15,7 @@ struct TSimTable {
   QString Code;        // short code of record commands, e.g. "USR"; empty: not writable
   QStringList Fields;  // field names in the order of the record line
   QStringList Keys;    // fields that address a record in MOD and DEL
-  std::map<int, TSimRecord> Rows;
+  std::map<int, TSimRecord> Rows;  // changed only by TSimDatabase, which keeps its lookups in step
 };
 
 // The module's record store with its rules: field checks, unique keys, references
@@ -54,13 +55,32 @@ public:
   static int MaxEvents() { return 5000; }
 
 private:
+  // Lookups of one table, so that a record command costs the same in a full module as in
+  // an empty one.
+  struct TLookups {
+    QHash<QStringList, int> Keys;      // the key fields' values, in the order of Keys
+    QHash<QString, int> Phones;        // users: phone number
+    QHash<QString, int> AppidsOfUser;  // app IDs: how many each user name has
+    int FreeFrom = 0;                  // no free record slot below it
+  };
+
+  TLookups& LookupsOf(const TSimTable& _Table);
+  const TLookups& LookupsOf(const TSimTable& _Table) const;
+  static QStringList KeyOf(const TSimTable& _Table, const TSimRecord& _Record);
+  void Store(TSimTable& _Table, int _Index, const TSimRecord& _Record);
+  void Erase(TSimTable& _Table, int _Index);
+  void Clear(TSimTable& _Table);
+  void Forget(TSimTable& _Table, int _Index);
+
+  // _Key holds exactly the table's key fields.
   int FindIndex(const TSimTable& _Table, const TSimRecord& _Key) const;
   TSimError CheckField(const TSimTable& _Table, const QString& _Field, const QString& _Value) const;
   TSimError CheckRecord(const TSimTable& _Table, const TSimRecord& _Record, int _Self) const;
   TSimRecord Defaults(const TSimTable& _Table) const;
   bool SchemaInUse(const QString& _Name) const;
-  int FreeIndex(const TSimTable& _Table) const;
+  int FreeIndex(const TSimTable& _Table);
 
   std::vector<TSimTable> m_Tables;
+  std::vector<TLookups> m_Lookups;  // one per table, in the order of m_Tables
   int m_MaxUsers = 1000;
 };
