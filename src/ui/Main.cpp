@@ -208,9 +208,13 @@ void TfrmMain::SetMode(TMMode _Mode, bool _AsBase) {
   TMMode l_Effective = l_Limited ? mLimited : _Mode;
   if (_AsBase) m_BaseMode = _Mode;
   m_ConnectionPage->SetConnectionParametersEnableds();
-  if (_Mode != m_ActMode) {
+  if (!m_LoginDialog.isNull() && m_LoginDialog->isVisible()) l_Effective = mDisabled;
+  // The same mode asked again re-applies the table only when it now comes to something
+  // else: asked while the login dialog was up it came to "disabled", and asked again
+  // after the dialog it must give the window back.
+  if (_Mode != m_ActMode || l_Effective != m_AppliedMode) {
     m_ActMode = _Mode;
-    if (!m_LoginDialog.isNull() && m_LoginDialog->isVisible()) l_Effective = mDisabled;
+    m_AppliedMode = l_Effective;
     const bool l_Usable = l_Effective != mDisabled;
     // The client area, not the window: disabling the window would disable its dialogs.
     centralWidget()->setEnabled(l_Usable);

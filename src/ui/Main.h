@@ -225,6 +225,8 @@ private:
   int m_LastClientHeight = 0;
   TMMode m_ActMode = mFullAccess;
   TMMode m_BaseMode = mFullAccess;
+  // What the last applied mode came to (login dialog and login level considered).
+  TMMode m_AppliedMode = mFullAccess;
   bool m_CanLocalize = false;
   bool m_Closed = false;
   bool m_Syncing = false;

@@ -45,6 +45,25 @@ TEST_F(TConnectionPageTest, StoredIdentifierOutsideTheBookShowsAsItselfAndJoinsT
   EXPECT_EQ(Settings().FieldByName(QStringLiteral("CONNECTION_DEVICE")).AsString(), c_DeviceId);
 }
 
+TEST_F(TConnectionPageTest, WhileTheLoginDialogIsUpTheWindowStaysDisabledAndCancelGivesItBack) {
+  QTest::mouseClick(Page().InternetButton(), Qt::LeftButton);
+  TMMode l_ModeWhileUp = mDisabled;
+  bool l_EnabledWhileUp = true;
+  WhenReady([this] { return m_Password->isVisible(); },
+            [&] {
+              // A full-access request while the dialog is up (a connection change, a tick).
+              m_Main->SetMode(mFullAccess, false);
+              l_ModeWhileUp = m_Main->ActMode();
+              l_EnabledWhileUp = m_Main->centralWidget()->isEnabled();
+              m_Password->reject();
+            });
+  QTest::mouseClick(Page().ConnectButton(), Qt::LeftButton);
+  EXPECT_EQ(l_ModeWhileUp, mFullAccess);
+  EXPECT_FALSE(l_EnabledWhileUp);
+  EXPECT_TRUE(m_Main->centralWidget()->isEnabled()) << "Cancel restores the base mode";
+  EXPECT_TRUE(Page().ConnectButton()->isEnabled());
+}
+
 TEST_F(TConnectionPageTest, ConnectLogsInFillsTheStatusPageAndDisconnectEnablesConnectAgain) {
   FillInternet(m_Server.Port());
   AnswerLogin(c_User, c_Password);
