@@ -15,6 +15,7 @@
 #include "model/MainDM.h"
 #include "model/ModuleDateFormat.h"
 #include "ui/GlobalRuleCheck.h"
+#include "ui/CommandButton.h"
 #include "ui/Icons.h"
 #include "ui/LookupBox.h"
 #include "ui/LookupWatch.h"
@@ -25,14 +26,7 @@ namespace {
 
 using TFields = TDeviceSettingsFields;
 
-struct TButtonInfo {
-  const char* Name;
-  const char* Caption;
-  const char* Hint;
-  int Icon;
-};
-
-constexpr TButtonInfo c_Buttons[TAdminPage::abButtonCount] = {
+constexpr TCommandButtonInfo c_Buttons[TAdminPage::abButtonCount] = {
     {"btnReadAdminParameters", "Olvasás", "A globális szabály olvasása a modulból", biRead},
     {"btnWriteAdminParameters", "Írás", "A globális szabály írása a modulba", biWrite},
     {"btnDeleteAllTimers", "Időzített vezérlések törlése", "A modul összes időzített vezérlésének törlése",
@@ -66,10 +60,9 @@ TAdminPage::~TAdminPage() = default;
 void TAdminPage::BuildButtons(QWidget* _Sheet, QVBoxLayout* _Layout) {
   auto* l_Grid = new QGridLayout();
   for (int l_Index = 0; l_Index < abButtonCount; ++l_Index) {
-    const TButtonInfo& l_Info = c_Buttons[l_Index];
-    auto* l_Button = new QPushButton(Icons().Button(l_Info.Icon), QString::fromUtf8(l_Info.Caption), _Sheet);
-    l_Button->setObjectName(QString::fromLatin1(l_Info.Name));
-    l_Button->setToolTip(QString::fromUtf8(l_Info.Hint));
+    const TCommandButtonInfo& l_Info = c_Buttons[l_Index];
+    QPushButton* l_Button =
+        CommandButton(_Sheet, nullptr, l_Info.Icon, QString::fromLatin1(l_Info.Name), l_Info.Caption, l_Info.Hint);
     l_Button->installEventFilter(this);
     m_Buttons[l_Index] = l_Button;
     l_Grid->addWidget(l_Button, l_Index / c_ButtonColumns, l_Index % c_ButtonColumns);

@@ -6,23 +6,11 @@
 #include <QVBoxLayout>
 
 #include "model/MainDM.h"
+#include "ui/CommandButton.h"
 #include "ui/Icons.h"
 #include "ui/LocalizationGrid.h"
 #include "ui/LocalizationGridModel.h"
 #include "ui/MainPages.h"
-
-namespace {
-
-QPushButton* CommandButton(QWidget* _Parent, QLayout* _Row, int _Icon, const char* _Name, const char* _Caption,
-                           const char* _Hint) {
-  auto* l_Button = new QPushButton(Icons().Button(_Icon), QString::fromUtf8(_Caption), _Parent);
-  l_Button->setObjectName(QString::fromLatin1(_Name));
-  l_Button->setToolTip(QString::fromUtf8(_Hint));
-  _Row->addWidget(l_Button);
-  return l_Button;
-}
-
-}  // namespace
 
 TCustomizationPage::TCustomizationPage(QWidget* _Page) : TPageController(_Page) {
   m_Sheet = ScrolledSheet(_Page, QStringLiteral("pnlCustomization"));

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "ui/DeviceSettingsPage.h"
+#include "ui/CommandButton.h"
 #include "ui/Icons.h"
 #include "ui/LookupWatch.h"
 #include "ui/Main.h"
@@ -22,14 +23,7 @@ namespace {
 
 using TFields = TDeviceSettingsFields;
 
-struct TButtonInfo {
-  const char* Name;
-  const char* Caption;
-  const char* Hint;
-  int Icon;
-};
-
-constexpr TButtonInfo c_Buttons[TDeviceSettingsPage::dbButtonCount] = {
+constexpr TCommandButtonInfo c_Buttons[TDeviceSettingsPage::dbButtonCount] = {
     {"btnReadDeviceParameters", "Olvasás", "A telepítői beállítások olvasása a modulból", biRead},
     {"btnWriteDeviceParameters", "Írás", "A telepítői beállítások írása a modulba", biWrite},
     {"btnSyncDateTime", "Idő szinkronizálás", "A modul órájának beállítása", biTimeSync},
@@ -107,10 +101,9 @@ TDeviceSettingsPage::~TDeviceSettingsPage() = default;
 void TDeviceSettingsPage::BuildButtons(QVBoxLayout* _Layout, QWidget* _Sheet) {
   auto* l_Grid = new QGridLayout();
   for (int l_Index = 0; l_Index < dbButtonCount; ++l_Index) {
-    const TButtonInfo& l_Info = c_Buttons[l_Index];
-    auto* l_Button = new QPushButton(Icons().Button(l_Info.Icon), QString::fromUtf8(l_Info.Caption), _Sheet);
-    l_Button->setObjectName(QString::fromLatin1(l_Info.Name));
-    l_Button->setToolTip(QString::fromUtf8(l_Info.Hint));
+    const TCommandButtonInfo& l_Info = c_Buttons[l_Index];
+    QPushButton* l_Button =
+        CommandButton(_Sheet, nullptr, l_Info.Icon, QString::fromLatin1(l_Info.Name), l_Info.Caption, l_Info.Hint);
     l_Button->installEventFilter(this);
     m_Buttons[l_Index] = l_Button;
     l_Grid->addWidget(l_Button, l_Index / c_ButtonColumns, l_Index % c_ButtonColumns);

@@ -7,6 +7,7 @@
 
 #include "model/MainDM.h"
 #include "ui/DataGrid.h"
+#include "ui/CommandButton.h"
 #include "ui/Icons.h"
 
 namespace {
@@ -39,11 +40,9 @@ TGridPage::TGridPage(QWidget* _Page, const QString& _ViewName, const TGridPageTe
     const TCommandLook& l_Look = c_Commands[l_Command];
     const char* l_Caption =
         l_Command == gcmImport && _Texts.ImportCaption != nullptr ? _Texts.ImportCaption : l_Look.Caption;
-    auto* l_Button = new QPushButton(Icons().Button(l_Look.Icon), QString::fromUtf8(l_Caption), _Page);
-    l_Button->setObjectName(QString::fromLatin1(l_Look.Name) + QString::fromLatin1(_Texts.Subject));
-    l_Button->setToolTip(QString::fromUtf8(l_Hint));
-    l_Row->addWidget(l_Button);
-    m_Buttons[l_Command] = l_Button;
+    m_Buttons[l_Command] = CommandButton(_Page, l_Row, l_Look.Icon,
+                                         QString::fromLatin1(l_Look.Name) + QString::fromLatin1(_Texts.Subject),
+                                         l_Caption, l_Hint);
   }
   l_Row->addStretch();
   l_Layout->addLayout(l_Row);
