@@ -9,6 +9,7 @@
 #include "ui/ConnectionPage.h"
 #include "ui/DataTransferDlg.h"
 #include "ui/EventListParametersDlg.h"
+#include "ui/ExportImportDlg.h"
 #include "ui/Main.h"
 #include "ui/MessageDlg.h"
 #include "ui/MoreHelpDlg.h"
@@ -79,6 +80,8 @@ TDialogs CreateDialogs(TfrmMain& _Main, TWidgetUserInterface& _UserInterface) {
   l_Dialogs.About = new TfrmAboutDlg(&_Main);
   _Main.AddTranslatedWindow(TfrmAboutDlg::SectionName, l_Dialogs.About);
   _Main.SetAboutWindow(l_Dialogs.About);
+  l_Dialogs.ExportImport = new TfrmExportImportDlg(&_Main);
+  _Main.AddTranslatedWindow(TfrmExportImportDlg::SectionName, l_Dialogs.ExportImport);
   _UserInterface.SetConnectingDialog(l_Dialogs.Connecting);
   _UserInterface.AddAbortableDialog(l_Dialogs.Password);
   _UserInterface.AddAbortableDialog(l_Dialogs.EventListParameters);
@@ -86,5 +89,6 @@ TDialogs CreateDialogs(TfrmMain& _Main, TWidgetUserInterface& _UserInterface) {
   _UserInterface.AddAbortableDialog(l_Dialogs.SyncDateTime);
   _UserInterface.AddAbortableDialog(l_Dialogs.Report);
   _UserInterface.AddAbortableDialog(l_Dialogs.About);
+  _UserInterface.AddAbortableDialog(l_Dialogs.ExportImport);
   return l_Dialogs;
 }

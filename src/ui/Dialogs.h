@@ -4,6 +4,7 @@ class TfrmAboutDlg;
 class TfrmBackupRestoreDlg;
 class TfrmDataTransferDlg;
 class TfrmEventListParametersDlg;
+class TfrmExportImportDlg;
 class TfrmMain;
 class TfrmMessageDlg;
 class TfrmMoreHelpDlg;
@@ -30,6 +31,7 @@ struct TDialogs {
   TfrmResetDlg* Reset = nullptr;
   TfrmReportDlg* Report = nullptr;
   TfrmAboutDlg* About = nullptr;
+  TfrmExportImportDlg* ExportImport = nullptr;
 };
 
 // Creates the dialogs in their start-up order and wires them to the main window (the

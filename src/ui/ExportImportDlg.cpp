@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -42,11 +43,18 @@ TfrmExportImportDlg::TfrmExportImportDlg(QWidget* _Parent) : QDialog(_Parent) {
   auto* l_File = new QHBoxLayout;
   l_File->addWidget(m_beFileName, 1);
   l_File->addWidget(m_btnFileName);
+  // Named labels, so a language file can translate them.
+  const auto l_Label = [this](const char* _Name, const QString& _Text, QWidget* _Buddy) {
+    auto* l_Result = new QLabel(_Text, this);
+    l_Result->setObjectName(QString::fromLatin1(_Name));
+    l_Result->setBuddy(_Buddy);
+    return l_Result;
+  };
   auto* l_Form = new QFormLayout;
-  l_Form->addRow(QStringLiteral("Fájlnév"), l_File);
+  l_Form->addRow(l_Label("lblFileName", QStringLiteral("Fájlnév"), m_beFileName), l_File);
   l_Form->addRow(m_cbMigrate);
-  l_Form->addRow(QStringLiteral("Általános séma"), m_lcDefaultShema);
-  l_Form->addRow(QStringLiteral("24 órás séma"), m_lcNonStopShema);
+  l_Form->addRow(l_Label("lblDefaultShema", QStringLiteral("Általános séma"), m_lcDefaultShema), m_lcDefaultShema);
+  l_Form->addRow(l_Label("lblNonStopShema", QStringLiteral("24 órás séma"), m_lcNonStopShema), m_lcNonStopShema);
   auto* l_Layout = new QVBoxLayout(this);
   l_Layout->addLayout(l_Form);
   l_Layout->addWidget(l_Buttons);

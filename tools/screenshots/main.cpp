@@ -2,7 +2,7 @@
 // connection and status pages in Hungarian and English, in the default and the dark
 // theme, the status page in a small window, the more-details window, the backup window
 // and the About box in both languages (the backup window also in the dark theme), the transfer
-// dialogs (progress, user and event-log queries, clock) in Hungarian with the default
+// dialogs (progress, user and event-log queries, clock, user import) in Hungarian with the default
 // theme and in English with the dark one, and the connecting window over the greyed
 // status of a lost connection; the event-log, timed-control, schema and user pages
 // filled from the demo module in both languages and themes. Run with QT_SCALE_FACTOR
@@ -50,6 +50,7 @@
 #include "ui/ConnectionPage.h"
 #include "ui/DataTransferDlg.h"
 #include "ui/Dialogs.h"
+#include "ui/ExportImportDlg.h"
 #include "ui/EventListParametersDlg.h"
 #include "ui/HolidayCalendar.h"
 #include "ui/HolidaysPage.h"
@@ -253,6 +254,14 @@ void ShootTransferDialogs(TShooter& _Shooter, TfrmMain& _Main, const TDialogs& _
   TfrmReportDlg& l_Report = *_Dialogs.Report;
   l_Report.SetMoreSettingsOffered(true);
   l_Shoot(l_Report, "report-", [&] { l_Report.OperationButton(roPrint)->setChecked(true); });
+  TfrmExportImportDlg& l_Import = *_Dialogs.ExportImport;
+  l_Import.Prepare();
+  l_Shoot(l_Import, "import-users-", [&] {
+    l_Import.FileNameEdit()->setText(QStringLiteral("felhasznalok-2016.csv"));
+    l_Import.MigrateBox()->setChecked(true);
+    l_Import.DefaultShemaBox()->setCurrentIndex(0);
+    l_Import.NonStopShemaBox()->setCurrentIndex(l_Import.NonStopShemaBox()->count() - 1);
+  });
 }
 
 // Reads the tables the grid pages show from the module, as their read commands do.
