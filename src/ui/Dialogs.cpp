@@ -13,6 +13,7 @@
 #include "ui/Main.h"
 #include "ui/MessageDlg.h"
 #include "ui/MoreHelpDlg.h"
+#include "ui/PageCommands.h"
 #include "ui/PasswordDlg.h"
 #include "ui/Report.h"
 #include "ui/ReportDlg.h"
@@ -90,5 +91,6 @@ TDialogs CreateDialogs(TfrmMain& _Main, TWidgetUserInterface& _UserInterface) {
   _UserInterface.AddAbortableDialog(l_Dialogs.Report);
   _UserInterface.AddAbortableDialog(l_Dialogs.About);
   _UserInterface.AddAbortableDialog(l_Dialogs.ExportImport);
+  ConnectPageCommands(_Main, l_Dialogs);
   return l_Dialogs;
 }

@@ -1,0 +1,201 @@
+// The installer-settings and administrator pages' commands against a module emulated on
+// the USB link, as a user clicks them.
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include "MainWindowFixture.h"
+#include "link/HIDConnection.h"
+#include "module-sim/EmulatedHID.h"
+#include "module-sim/ModuleSim.h"
+#include "support/WaitFor.h"
+#include "ui/AdminPage.h"
+#include "ui/DeviceSettingsPage.h"
+#include "ui/Dialogs.h"
+#include "ui/GlobalRuleCheck.h"
+#include "ui/WidgetUserInterface.h"
+
+namespace {
+
+constexpr int c_ModuleError = 5;
+
+class TPageCommandsTest : public TMainWindowTest {
+protected:
+  void SetUp() override {
+    TMainWindowTest::SetUp();
+    SetUserInterface(&m_Ui);
+    m_Backend.SetSystemLogPeriod(0);
+    m_Module->AddUsers(3);
+    m_Module->AddSchemas(2);
+    m_Backend.AddModule(m_Module);
+    SetHIDBackend(&m_Backend);
+    CreateHIDConnection();
+    // The program's start-up order: window, data module, dialogs.
+    m_Main = std::make_unique<TfrmMain>();
+    m_Widgets = std::make_unique<TWidgetUserInterface>(m_Main.get());
+    m_DataModule = std::make_unique<TdmMain>();
+    m_Main->ConnectDataModule(*m_DataModule);
+    m_DataModule->DataModuleCreate();
+    m_Dialogs = CreateDialogs(*m_Main, *m_Widgets);
+    m_Main->DoAfterCreated();
+    m_Main->show();
+    m_Main->DoAfterShow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_Main.get()));
+    ASSERT_TRUE(WaitFor([this] { return m_DataModule->Settings.CONNECTED.AsBoolean(); }));
+  }
+  void TearDown() override {
+    TMainWindowTest::TearDown();
+    m_Widgets.reset();
+    DestroyHIDConnection();
+    SetHIDBackend(nullptr);
+    SetUserInterface(nullptr);
+  }
+
+  QPushButton* SettingsButton(TDeviceSettingsPage::TButton _Button) const {
+    return static_cast<TDeviceSettingsPage*>(m_Main->PageController(mpDeviceSettings))->Button(_Button);
+  }
+  QPushButton* AdminButton(TAdminPage::TButton _Button) const {
+    return static_cast<TAdminPage*>(m_Main->PageController(mpAdminFunctions))->Button(_Button);
+  }
+  // Clicks _Button on its page, as a user does; false when it could not be clicked.
+  bool Click(int _Page, QPushButton* _Button) {
+    m_Main->Pages()->setCurrentIndex(_Page);
+    if (!_Button->isEnabled()) return false;
+    QTest::mouseClick(_Button, Qt::LeftButton);
+    return true;
+  }
+  // The texts of the messages shown since the last call.
+  QStringList NewMessages() {
+    QStringList l_Texts;
+    const auto l_All = m_Ui.Messages();
+    for (size_t i = m_SeenMessages; i < l_All.size(); ++i) l_Texts << l_All[i].Text;
+    m_SeenMessages = l_All.size();
+    return l_Texts;
+  }
+  // Settings written to the module among its last requests after _Since.
+  int SettingWrites(uint64_t _Since) const {
+    static const QRegularExpression c_Write(QStringLiteral("^PROP => [^?=]+="));
+    const QStringList l_Last = m_Module->LastRequests();
+    const qsizetype l_New = static_cast<qsizetype>(std::min<uint64_t>(m_Module->RequestCount() - _Since, l_Last.size()));
+    int l_Count = 0;
+    for (const QString& l_Request : l_Last.mid(l_Last.size() - l_New)) l_Count += c_Write.match(l_Request).hasMatch();
+    return l_Count;
+  }
+  bool CanWrite() const { return m_DataModule->Settings.CAN_WRITE_DEVICE_SETTINGS.AsBoolean(); }
+  void SetCanWrite(bool _Value) {
+    m_DataModule->mdSettings.Edit();
+    m_DataModule->Settings.CAN_WRITE_DEVICE_SETTINGS.SetAsBoolean(_Value);
+    m_DataModule->mdSettings.Post();
+  }
+  static QString Text(const char* _Key) { return TextBuffer().Text(QString::fromLatin1(_Key)); }
+
+  THeadlessUserInterface m_Ui;
+  TEmulatedHIDBackend m_Backend;
+  std::shared_ptr<TModuleSim> m_Module = std::make_shared<TModuleSim>();
+  std::unique_ptr<TWidgetUserInterface> m_Widgets;
+  TDialogs m_Dialogs;
+  size_t m_SeenMessages = 0;
+};
+
+}  // namespace
+
+// Nothing read yet: "Írás" cannot be clicked, a cancelled load leaves it so; settings
+// loaded from a file may be written, as after a read.
+TEST_F(TPageCommandsTest, InstallerSettingsAreWrittenOnlyAfterAReadOrALoad) {
+  QPushButton* l_Write = SettingsButton(TDeviceSettingsPage::dbWrite);
+  EXPECT_FALSE(Click(mpDeviceSettings, l_Write));
+  ASSERT_TRUE(Click(mpDeviceSettings, SettingsButton(TDeviceSettingsPage::dbRead)));
+  ASSERT_TRUE(CanWrite()) << NewMessages().join('\n').toStdString();
+  const QString l_File = m_Home.File(QStringLiteral("settings.csv"));
+  m_Ui.SetFileNameAnswer(l_File);
+  ASSERT_TRUE(Click(mpDeviceSettings, SettingsButton(TDeviceSettingsPage::dbSaveToFile)));
+  ASSERT_TRUE(QFile::exists(l_File)) << NewMessages().join('\n').toStdString();
+
+  SetCanWrite(false);
+  m_Main->SetBaseMode();
+  ASSERT_FALSE(l_Write->isEnabled());
+  m_Ui.SetFileNameAnswer(QString());
+  ASSERT_TRUE(Click(mpDeviceSettings, SettingsButton(TDeviceSettingsPage::dbLoadFromFile)));
+  EXPECT_FALSE(CanWrite()) << "a cancelled load brings nothing to write";
+  EXPECT_FALSE(l_Write->isEnabled());
+  m_Ui.SetFileNameAnswer(l_File);
+  ASSERT_TRUE(Click(mpDeviceSettings, SettingsButton(TDeviceSettingsPage::dbLoadFromFile)));
+  EXPECT_TRUE(CanWrite()) << NewMessages().join('\n').toStdString();
+
+  NewMessages();
+  const uint64_t l_Since = m_Module->RequestCount();
+  ASSERT_TRUE(Click(mpDeviceSettings, l_Write));
+  EXPECT_EQ(NewMessages(), QStringList());
+  EXPECT_GT(SettingWrites(l_Since), 0);
+}
+
+// The global rule's period is checked before anything is written: both ends, the end not
+// before the begin; without a rule there is nothing to check.
+TEST_F(TPageCommandsTest, GlobalRuleWriteChecksThePeriodFirst) {
+  constexpr double c_Day = 46000;  // a day count, as the date fields hold them
+  struct TCase {
+    const char* Name;
+    QString Rule;
+    double Begin, End;
+    const char* Error;  // nullptr: written
+  };
+  const TCase c_Cases[] = {{"no rule", QString(), 0, 0, nullptr},
+                           {"no begin", GlobalRuleAnyone, 0, c_Day, "pnlInvalidPeriod1"},
+                           {"no end", GlobalRuleAnyone, c_Day, 0, "pnlInvalidPeriod1"},
+                           {"end before begin", GlobalRuleAnyone, c_Day + 1, c_Day, "pnlInvalidPeriod2"},
+                           {"one day", GlobalRuleAnyone, c_Day, c_Day, nullptr}};
+  for (const TCase& l_Case : c_Cases) {
+    SCOPED_TRACE(l_Case.Name);
+    TMemTable& l_Table = m_DataModule->mdDeviceSettings;
+    l_Table.Edit();
+    m_DataModule->DeviceSettings.OVR_TYPE.SetAsString(l_Case.Rule);
+    m_DataModule->DeviceSettings.OVR_BEGIN.SetAsDateTime(l_Case.Begin);
+    m_DataModule->DeviceSettings.OVR_END.SetAsDateTime(l_Case.End);
+    l_Table.Post();
+    NewMessages();
+    const uint64_t l_Since = m_Module->RequestCount();
+    ASSERT_TRUE(Click(mpAdminFunctions, AdminButton(TAdminPage::abWrite)));
+    if (l_Case.Error != nullptr) {
+      EXPECT_EQ(NewMessages(), QStringList{Text(l_Case.Error)});
+      EXPECT_EQ(SettingWrites(l_Since), 0);
+    } else {
+      EXPECT_GT(SettingWrites(l_Since), 0) << NewMessages().join('\n').toStdString();
+    }
+  }
+}
+
+// "Nem" does nothing; a failing app-ID step leaves the users and shows why; then both go.
+TEST_F(TPageCommandsTest, DeletingAllUsersGoesThroughTheirAppIdsFirst) {
+  m_Ui.SetQueryAnswer(mrNo);
+  ASSERT_TRUE(Click(mpAdminFunctions, AdminButton(TAdminPage::abDeleteUsers)));
+  EXPECT_EQ(NewMessages().size(), 1) << "only the question";
+  EXPECT_EQ(m_Module->UserCount(), 3);
+
+  m_Ui.SetQueryAnswer(mrYes);
+  m_Module->SetCommandError(QStringLiteral("APP.RESET"), c_ModuleError);
+  ASSERT_TRUE(Click(mpAdminFunctions, AdminButton(TAdminPage::abDeleteUsers)));
+  const QStringList l_Messages = NewMessages();
+  ASSERT_EQ(l_Messages.size(), 2);
+  EXPECT_EQ(l_Messages[1], TextBuffer().GetErrorMessage(c_ModuleError, Text("pnlResetFailed")));
+  EXPECT_EQ(m_Module->UserCount(), 3);
+
+  m_Module->SetCommandError(QStringLiteral("APP.RESET"), 0);
+  ASSERT_TRUE(Click(mpAdminFunctions, AdminButton(TAdminPage::abDeleteUsers)));
+  EXPECT_EQ(NewMessages().size(), 1);
+  EXPECT_EQ(m_Module->UserCount(), 0);
+}
+
+// Users refer to the schemas: while the module holds any, the schemas stay.
+TEST_F(TPageCommandsTest, SchemasAreDeletedOnlyOnceNoUserIsLeft) {
+  m_Ui.SetQueryAnswer(mrYes);
+  ASSERT_TRUE(Click(mpAdminFunctions, AdminButton(TAdminPage::abDeleteShemas)));
+  EXPECT_EQ(NewMessages(), QStringList{Text("pnlUsersTableNotEmpty")});
+  EXPECT_EQ(m_Module->RecordCount(QStringLiteral("SCHEMAS")), 2);
+
+  ASSERT_TRUE(Click(mpAdminFunctions, AdminButton(TAdminPage::abDeleteUsers)));
+  ASSERT_EQ(m_Module->UserCount(), 0);
+  NewMessages();
+  ASSERT_TRUE(Click(mpAdminFunctions, AdminButton(TAdminPage::abDeleteShemas)));
+  EXPECT_EQ(NewMessages(), QStringList{Text("pnlResetShemas")});
+  EXPECT_EQ(m_Module->RecordCount(QStringLiteral("SCHEMAS")), 0);
+}
