@@ -11,6 +11,9 @@
 void ConnectPageCommands(TfrmMain& _Main, const TDialogs& _Dialogs) {
   ConnectDeviceSettingsCommands(_Main, _Dialogs);
   ConnectAdminCommands(_Main);
+  ConnectGridPageCommands(_Main, _Dialogs);
+  ConnectCustomizationCommands(_Main);
+  ConnectHolidaysCommands(_Main);
 }
 
 void ConnectBracketed(QAbstractButton* _Button, TfrmMain& _Main, std::function<void()> _Command) {

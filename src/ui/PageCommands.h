@@ -19,3 +19,6 @@ void Inform(const char* _Key);
 // The pages' parts.
 void ConnectDeviceSettingsCommands(TfrmMain& _Main, const TDialogs& _Dialogs);
 void ConnectAdminCommands(TfrmMain& _Main);
+void ConnectGridPageCommands(TfrmMain& _Main, const TDialogs& _Dialogs);
+void ConnectCustomizationCommands(TfrmMain& _Main);
+void ConnectHolidaysCommands(TfrmMain& _Main);

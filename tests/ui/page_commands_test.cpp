@@ -1,5 +1,4 @@
-// The installer-settings and administrator pages' commands against a module emulated on
-// the USB link, as a user clicks them.
+// The pages' commands against a module emulated on the USB link, as a user clicks them.
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -12,7 +11,11 @@
 #include "ui/AdminPage.h"
 #include "ui/DeviceSettingsPage.h"
 #include "ui/Dialogs.h"
+#include "transfer/DataTransferDlg.h"
+#include "transfer/RecordTables.h"
 #include "ui/GlobalRuleCheck.h"
+#include "ui/GridPage.h"
+#include "ui/HolidaysPage.h"
 #include "ui/WidgetUserInterface.h"
 
 namespace {
@@ -80,6 +83,9 @@ protected:
     int l_Count = 0;
     for (const QString& l_Request : l_Last.mid(l_Last.size() - l_New)) l_Count += c_Write.match(l_Request).hasMatch();
     return l_Count;
+  }
+  QPushButton* GridButton(TMainPage _Page, TGridCommand _Command) const {
+    return static_cast<TGridPage*>(m_Main->PageController(_Page))->Button(_Command);
   }
   bool CanWrite() const { return m_DataModule->Settings.CAN_WRITE_DEVICE_SETTINGS.AsBoolean(); }
   void SetCanWrite(bool _Value) {
@@ -198,4 +204,63 @@ TEST_F(TPageCommandsTest, SchemasAreDeletedOnlyOnceNoUserIsLeft) {
   ASSERT_TRUE(Click(mpAdminFunctions, AdminButton(TAdminPage::abDeleteShemas)));
   EXPECT_EQ(NewMessages(), QStringList{Text("pnlResetShemas")});
   EXPECT_EQ(m_Module->RecordCount(QStringLiteral("SCHEMAS")), 0);
+}
+
+// Nothing read: export and delete on the empty grids ask nothing and do nothing.
+TEST_F(TPageCommandsTest, CommandsOnEmptyGridsDoNothing) {
+  m_Ui.SetFileNameAnswer(m_Home.File(QStringLiteral("never.csv")));
+  for (const TMainPage l_Page : {mpTimers, mpShemas, mpUsers}) {
+    SCOPED_TRACE(int(l_Page));
+    for (const TGridCommand l_Command : {gcmExport, gcmDelete}) {
+      ASSERT_TRUE(Click(l_Page, GridButton(l_Page, l_Command)));
+      EXPECT_EQ(NewMessages(), QStringList());
+      EXPECT_EQ(m_Ui.FileDialogCaptions(), QStringList());
+    }
+  }
+  EXPECT_FALSE(QFile::exists(m_Home.File(QStringLiteral("never.csv"))));
+  EXPECT_EQ(m_Module->UserCount(), 3);
+  EXPECT_EQ(m_Module->RecordCount(QStringLiteral("SCHEMAS")), 2);
+}
+
+// A schema file cannot come in while the module's users refer to its schemas.
+TEST_F(TPageCommandsTest, SchemaImportIsRefusedWhileTheModuleHoldsUsers) {
+  m_Ui.SetFileNameAnswer(m_Home.File(QStringLiteral("schemas.csv")));
+  ASSERT_TRUE(Click(mpShemas, GridButton(mpShemas, gcmImport)));
+  EXPECT_EQ(NewMessages(), QStringList{Text("pnlUsersTableNotEmptyImport")});
+  EXPECT_EQ(m_Ui.FileDialogCaptions(), QStringList());
+  EXPECT_EQ(m_Module->RecordCount(QStringLiteral("SCHEMAS")), 2);
+}
+
+// "Nem" keeps the user; "Igen" deletes it in the module and then in the grid.
+TEST_F(TPageCommandsTest, DeletingAUserRemovesItInTheModuleAndThenHere) {
+  ASSERT_TRUE(ReadRecords(g_User, QString(), tmSilent));
+  TMemTable& l_Users = m_DataModule->mdUser;
+  ASSERT_EQ(l_Users.RecordCount(), 3);
+  l_Users.First();
+  const QString l_Name = m_DataModule->User.NAME.AsString();
+  m_Ui.SetQueryAnswer(mrNo);
+  ASSERT_TRUE(Click(mpUsers, GridButton(mpUsers, gcmDelete)));
+  EXPECT_EQ(NewMessages(), QStringList{Text("pnlDeleteUSerQuery")});
+  EXPECT_EQ(m_Module->UserCount(), 3);
+  EXPECT_EQ(l_Users.RecordCount(), 3);
+
+  m_Ui.SetQueryAnswer(mrYes);
+  ASSERT_TRUE(Click(mpUsers, GridButton(mpUsers, gcmDelete)));
+  EXPECT_EQ(m_Module->UserCount(), 2);
+  EXPECT_TRUE(m_Module->FindRecord(QStringLiteral("USER"), {{"name", l_Name}}).isEmpty());
+  EXPECT_EQ(l_Users.RecordCount(), 2);
+}
+
+// The module's holidays are read into the calendar and go out to a holiday file.
+TEST_F(TPageCommandsTest, HolidaysAreReadAndExported) {
+  ASSERT_EQ(m_Module->AddRecord(QStringLiteral("HOL"), {{"date", "2027.05.01"}}), seNone);
+  auto* l_Page = static_cast<THolidaysPage*>(m_Main->PageController(mpHolidays));
+  ASSERT_TRUE(Click(mpHolidays, l_Page->ReadButton()));
+  EXPECT_EQ(m_DataModule->Holidays().Count(), 1) << NewMessages().join('\n').toStdString();
+  const QString l_File = m_Home.File(QStringLiteral("holidays.csv"));
+  m_Ui.SetFileNameAnswer(l_File);
+  ASSERT_TRUE(Click(mpHolidays, l_Page->ExportButton()));
+  QFile l_Read(l_File);
+  ASSERT_TRUE(l_Read.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(l_Read.readAll().contains("2027.05.01"));
 }
