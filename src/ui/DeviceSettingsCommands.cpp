@@ -1,13 +1,16 @@
 // The installer-settings page's commands: read and write (write only after a read or a
-// load), the clock, files, the printout and the whole-module backup and restore.
+// load), the clock, the cloud storage, files, the printout and the whole-module backup and
+// restore.
 #include <QDateTime>
 #include <QPushButton>
 
 #include "base/CommonTypes.h"
 #include "files/ExportImport.h"
 #include "model/MainDM.h"
+#include "transfer/DeviceCommands.h"
 #include "transfer/DeviceParameters.h"
 #include "transfer/ModuleClock.h"
+#include "ui/AttachToGoogleDriveDlg.h"
 #include "ui/BackupRestoreDlg.h"
 #include "ui/DeviceSettingsPage.h"
 #include "ui/Dialogs.h"
@@ -41,6 +44,11 @@ void ConnectDeviceSettingsCommands(TfrmMain& _Main, const TDialogs& _Dialogs) {
     TSyncMode l_Mode{};
     QDateTime l_Manual;
     if (GetSyncTimeMode(l_Mode, l_Manual)) SyncDateTime(l_Mode, l_Manual);
+  });
+  TfrmAttachToGoogleDriveDlg* l_Attach = _Dialogs.AttachToGoogleDrive;
+  ConnectBracketed(l_Button(TDeviceSettingsPage::dbAttachCloud), _Main, [l_Attach] { l_Attach->exec(); });
+  ConnectBracketed(l_Button(TDeviceSettingsPage::dbDetachCloud), _Main, [] {
+    if (AskQuery("pnlDeleteGoogleDriveQuery")) DeleteGoogleDrive();
   });
   QPushButton* l_Save = l_Button(TDeviceSettingsPage::dbSaveToFile);
   ConnectBracketed(l_Save, _Main, [&_Main, l_Save] {

@@ -4,6 +4,7 @@
 #include "transfer/OperationRunner.h"
 #include "transfer/TransferViews.h"
 #include "ui/AboutDlg.h"
+#include "ui/AttachToGoogleDriveDlg.h"
 #include "ui/BackupRestoreDlg.h"
 #include "ui/ConnectingDlg.h"
 #include "ui/ConnectionPage.h"
@@ -83,6 +84,8 @@ TDialogs CreateDialogs(TfrmMain& _Main, TWidgetUserInterface& _UserInterface) {
   _Main.SetAboutWindow(l_Dialogs.About);
   l_Dialogs.ExportImport = new TfrmExportImportDlg(&_Main);
   _Main.AddTranslatedWindow(TfrmExportImportDlg::SectionName, l_Dialogs.ExportImport);
+  l_Dialogs.AttachToGoogleDrive = new TfrmAttachToGoogleDriveDlg(&_Main);
+  _Main.AddTranslatedWindow(TfrmAttachToGoogleDriveDlg::SectionName, l_Dialogs.AttachToGoogleDrive);
   _UserInterface.SetConnectingDialog(l_Dialogs.Connecting);
   _UserInterface.AddAbortableDialog(l_Dialogs.Password);
   _UserInterface.AddAbortableDialog(l_Dialogs.EventListParameters);
@@ -91,6 +94,7 @@ TDialogs CreateDialogs(TfrmMain& _Main, TWidgetUserInterface& _UserInterface) {
   _UserInterface.AddAbortableDialog(l_Dialogs.Report);
   _UserInterface.AddAbortableDialog(l_Dialogs.About);
   _UserInterface.AddAbortableDialog(l_Dialogs.ExportImport);
+  _UserInterface.AddAbortableDialog(l_Dialogs.AttachToGoogleDrive);
   ConnectPageCommands(_Main, l_Dialogs);
   return l_Dialogs;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 class TfrmAboutDlg;
+class TfrmAttachToGoogleDriveDlg;
 class TfrmBackupRestoreDlg;
 class TfrmDataTransferDlg;
 class TfrmEventListParametersDlg;
@@ -32,6 +33,7 @@ struct TDialogs {
   TfrmReportDlg* Report = nullptr;
   TfrmAboutDlg* About = nullptr;
   TfrmExportImportDlg* ExportImport = nullptr;
+  TfrmAttachToGoogleDriveDlg* AttachToGoogleDrive = nullptr;
 };
 
 // Creates the dialogs in their start-up order and wires them to the main window (the
