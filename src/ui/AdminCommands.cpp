@@ -9,6 +9,7 @@
 #include "transfer/DataTransferDlg.h"
 #include "transfer/DeviceParameters.h"
 #include "ui/AdminPage.h"
+#include "ui/CommandKeys.h"
 #include "ui/Main.h"
 #include "ui/MainPages.h"
 #include "ui/OperationBracket.h"
@@ -56,6 +57,8 @@ bool GlobalRulePeriodValid(const TdmMain& _Model) {
 
 void ConnectAdminCommands(TfrmMain& _Main) {
   auto* l_Page = static_cast<TAdminPage*>(_Main.PageController(mpAdminFunctions));
+  SetCommandKey(l_Page->Button(TAdminPage::abRead), ckRead);
+  SetCommandKey(l_Page->Button(TAdminPage::abWrite), ckWrite);
   ConnectBracketed(l_Page->Button(TAdminPage::abRead), _Main, [] { TranferDeviceParameters(TTRead, tmUserAdmin); });
   // The period is checked before the window is disabled; on an error nothing is written.
   QObject::connect(l_Page->Button(TAdminPage::abWrite), &QPushButton::clicked, &_Main, [&_Main] {

@@ -6,6 +6,7 @@
 #include "model/MainDM.h"
 #include "transfer/DataTransferDlg.h"
 #include "transfer/RecordTables.h"
+#include "ui/CommandKeys.h"
 #include "ui/CustomizationPage.h"
 #include "ui/HolidaysPage.h"
 #include "ui/LocalizationGrid.h"
@@ -35,6 +36,10 @@ void ConnectCustomization(QPushButton* _Button, TfrmMain& _Main, TCustomizationP
 
 void ConnectCustomizationCommands(TfrmMain& _Main) {
   auto* l_Page = static_cast<TCustomizationPage*>(_Main.PageController(mpCustomization));
+  SetCommandKey(l_Page->ReadButton(), ckRead);
+  SetCommandKey(l_Page->ModifyButton(), ckModify);
+  SetCommandKey(l_Page->ExportButton(), ckExport);
+  SetCommandKey(l_Page->PrintButton(), ckPrint);
   // The event types are the texts of the first group: they follow every change.
   ConnectCustomization(l_Page->ReadButton(), _Main, l_Page, [&_Main] {
     if (ReadRecords(g_Localization, c_LocalizationFilter, tmNormal)) _Main.DataModule()->InitEventType();
@@ -54,6 +59,10 @@ void ConnectCustomizationCommands(TfrmMain& _Main) {
 
 void ConnectHolidaysCommands(TfrmMain& _Main) {
   auto* l_Page = static_cast<THolidaysPage*>(_Main.PageController(mpHolidays));
+  SetCommandKey(l_Page->ReadButton(), ckRead);
+  SetCommandKey(l_Page->WriteButton(), ckWrite);
+  SetCommandKey(l_Page->ExportButton(), ckExport);
+  SetCommandKey(l_Page->PrintButton(), ckPrint);
   ConnectBracketed(l_Page->ReadButton(), _Main, [] { ReadRecords(g_Holiday, c_HolidayFilter, tmNormal); });
   ConnectBracketed(l_Page->WriteButton(), _Main, [] { ApppendHolidays(false); });
   ConnectBracketed(l_Page->ExportButton(), _Main, [] { ExportSchedulerStorage(QString()); });

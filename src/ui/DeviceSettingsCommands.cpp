@@ -12,6 +12,7 @@
 #include "transfer/ModuleClock.h"
 #include "ui/AttachToGoogleDriveDlg.h"
 #include "ui/BackupRestoreDlg.h"
+#include "ui/CommandKeys.h"
 #include "ui/DeviceSettingsPage.h"
 #include "ui/Dialogs.h"
 #include "ui/Main.h"
@@ -32,6 +33,10 @@ void AllowWrite(TdmMain& _Model) {
 void ConnectDeviceSettingsCommands(TfrmMain& _Main, const TDialogs& _Dialogs) {
   auto* l_Page = static_cast<TDeviceSettingsPage*>(_Main.PageController(mpDeviceSettings));
   const auto l_Button = [l_Page](TDeviceSettingsPage::TButton _Button) { return l_Page->Button(_Button); };
+  SetCommandKey(l_Button(TDeviceSettingsPage::dbRead), ckRead);
+  SetCommandKey(l_Button(TDeviceSettingsPage::dbWrite), ckWrite);
+  SetCommandKey(l_Button(TDeviceSettingsPage::dbSaveToFile), ckExport);
+  SetCommandKey(l_Button(TDeviceSettingsPage::dbPrint), ckPrint);
   // A successful read allows the write (the read itself records it).
   ConnectBracketed(l_Button(TDeviceSettingsPage::dbRead), _Main,
                    [] { TranferDeviceParameters(TTRead, tmDeviceParams); });

@@ -1,12 +1,14 @@
 // The commands of the event-log, timed-control, schema and user pages that need no record
 // dialog: read, delete, export, import and print.
 #include <QPushButton>
+#include <utility>
 
 #include "base/CommonTypes.h"
 #include "files/ExportImport.h"
 #include "model/MainDM.h"
 #include "transfer/DataTransferDlg.h"
 #include "transfer/RecordTables.h"
+#include "ui/CommandKeys.h"
 #include "ui/Dialogs.h"
 #include "ui/EventListParametersDlg.h"
 #include "ui/EventLogPage.h"
@@ -44,6 +46,14 @@ void DeleteRow(TMemTable& _Table, const QString& _TableName, const char* _Query,
 // An import empties the module's table first: connected, the user confirms that.
 bool ImportConfirmed(const TdmMain& _Model) {
   return !_Model.Settings.CONNECTED.AsBoolean() || AskQuery("pnlDoImportQuery");
+}
+
+// The keys of the commands the page offers.
+void SetGridKeys(TGridPage& _Page) {
+  constexpr std::pair<TGridCommand, TCommandKey> c_Keys[] = {{gcmRead, ckRead},     {gcmNew, ckNew},
+                                                             {gcmModify, ckModify}, {gcmDelete, ckDelete},
+                                                             {gcmExport, ckExport}, {gcmPrint, ckPrint}};
+  for (const auto& [l_Command, l_Key] : c_Keys) SetCommandKey(_Page.Button(l_Command), l_Key);
 }
 
 void ConnectEventLog(TfrmMain& _Main, const TDialogs& _Dialogs) {
@@ -121,6 +131,7 @@ void ConnectUsers(TfrmMain& _Main, const TDialogs& _Dialogs) {
 }  // namespace
 
 void ConnectGridPageCommands(TfrmMain& _Main, const TDialogs& _Dialogs) {
+  for (const TMainPage l_Page : {mpEventLog, mpTimers, mpShemas, mpUsers}) SetGridKeys(GridPage(_Main, l_Page));
   ConnectEventLog(_Main, _Dialogs);
   ConnectTimers(_Main);
   ConnectShemas(_Main);

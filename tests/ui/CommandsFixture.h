@@ -19,6 +19,8 @@ class TPageCommandsTest : public TMainWindowTest {
 protected:
   void SetUp() override {
     TMainWindowTest::SetUp();
+    // The language choice is offered, as installers have it.
+    WriteSettings({{"UI/MultiLanguage", 1}});
     SetUserInterface(&m_Ui);
     m_Backend.SetSystemLogPeriod(0);
     m_Module->AddUsers(3);

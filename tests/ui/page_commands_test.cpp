@@ -1,10 +1,18 @@
 // The pages' commands against a module emulated on the USB link, as a user clicks them.
 #include <QFile>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include "CommandsFixture.h"
 #include "transfer/DataTransferDlg.h"
 #include "transfer/RecordTables.h"
 #include "ui/GlobalRuleCheck.h"
+#include "ui/DataGrid.h"
+#include "ui/GridContextMenu.h"
+#include "ui/StatusPage.h"
+#include "ui/SystemLogGrid.h"
+#include <QMenu>
+#include <QComboBox>
 #include "ui/HolidaysPage.h"
 
 namespace {
@@ -169,4 +177,66 @@ TEST_F(TPageCommandsTest, HolidaysAreReadAndExported) {
   QFile l_Read(l_File);
   ASSERT_TRUE(l_Read.open(QIODevice::ReadOnly));
   EXPECT_TRUE(l_Read.readAll().contains("2027.05.01"));
+}
+
+// F5 reads what the page on screen shows, and only that; the tooltip names the key in
+// whatever language it is in.
+TEST_F(TPageCommandsTest, KeysReachOnlyThePageOnScreen) {
+  ASSERT_EQ(m_Module->AddRecord(QStringLiteral("HOL"), {{"date", "2027.05.01"}}), seNone);
+  auto* l_Page = static_cast<THolidaysPage*>(m_Main->PageController(mpHolidays));
+  m_Main->Pages()->setCurrentIndex(mpHolidays);
+  m_Main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m_Main.get()));
+  QTest::keyClick(m_Main.get(), Qt::Key_F5);
+  EXPECT_TRUE(WaitFor([&] { return m_DataModule->Holidays().Count() == 1; }, 5000)) << NewMessages().join('\n').toStdString();
+  EXPECT_TRUE(m_DataModule->mdShemas.IsEmpty()) << "the schema page's read stayed";
+
+  QPushButton* l_Read = l_Page->ReadButton();
+  QHelpEvent l_Ask(QEvent::ToolTip, QPoint(1, 1), l_Read->mapToGlobal(QPoint(1, 1)));
+  QApplication::sendEvent(l_Read, &l_Ask);
+  EXPECT_EQ(QToolTip::text(), l_Read->toolTip() + QStringLiteral(" (F5)"));
+}
+
+// The user grid's menu offers the page's commands as its buttons stand, then the column
+// widths; a command chosen there runs as the button does. The system-message grid's menu
+// switches the logging to a file. The menu follows the language.
+TEST_F(TPageCommandsTest, GridMenusOfferThePageCommands) {
+  auto* l_Users = static_cast<TGridPage*>(m_Main->PageController(mpUsers));
+  m_Main->Pages()->setCurrentIndex(mpUsers);
+  auto* l_MenuOwner = l_Users->Grid()->findChild<TGridContextMenu*>();
+  ASSERT_NE(l_MenuOwner, nullptr);
+  std::unique_ptr<QMenu> l_Menu(l_MenuOwner->Build());
+  QStringList l_Texts, l_Expected;
+  for (QAction* l_Action : l_Menu->actions())
+    if (!l_Action->isSeparator()) l_Texts << l_Action->text() + (l_Action->isEnabled() ? "" : " (off)");
+  for (int l_Command = 0; l_Command < gcmCount; ++l_Command) {
+    const QPushButton* l_Button = l_Users->Button(static_cast<TGridCommand>(l_Command));
+    l_Expected << l_Button->text() + (l_Button->isEnabled() ? "" : " (off)");
+  }
+  l_Expected << "Optimális oszlopszélesség" << "Automatikus oszlopszélesség";
+  EXPECT_EQ(l_Texts, l_Expected);
+
+  m_Ui.SetQueryAnswer(mrYes);
+  ASSERT_TRUE(ReadRecords(g_User, QString(), tmSilent));
+  l_Users->Grid()->selectRow(0);
+  l_Menu.reset(l_MenuOwner->Build());
+  l_Menu->actions().at(gcmDelete)->trigger();
+  EXPECT_EQ(m_Module->UserCount(), 2) << "deleted through the menu";
+
+  auto* l_LogMenu = m_Main->StatusPage()->SystemLogGrid()->findChild<TGridContextMenu*>();
+  ASSERT_NE(l_LogMenu, nullptr);
+  for (const bool l_On : {true, false}) {
+    l_Menu.reset(l_LogMenu->Build());
+    QAction* l_Log = l_Menu->actions().last();
+    EXPECT_EQ(l_Log->isChecked(), !l_On);
+    l_Log->trigger();
+    EXPECT_EQ(m_DataModule->Settings.LOG_SYSTEM_EVENT.AsBoolean(), l_On);
+  }
+
+  constexpr int c_English = 1033;
+  ASSERT_GE(m_Main->LanguageSelector()->findData(c_English), 0);
+  m_Main->LanguageSelector()->setCurrentIndex(m_Main->LanguageSelector()->findData(c_English));
+  ASSERT_EQ(m_Main->Pages()->tabText(mpUsers), "Users");
+  l_Menu.reset(l_LogMenu->Build());
+  EXPECT_EQ(l_Menu->actions().last()->text(), "Log to file");
 }
