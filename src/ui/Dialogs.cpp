@@ -4,6 +4,7 @@
 #include "transfer/OperationRunner.h"
 #include "transfer/TransferViews.h"
 #include "ui/AboutDlg.h"
+#include "ui/AppidOperationDlg.h"
 #include "ui/BackupRestoreDlg.h"
 #include "ui/ConnectingDlg.h"
 #include "ui/ConnectionPage.h"
@@ -18,6 +19,7 @@
 #include "ui/ReportDlg.h"
 #include "ui/ResetDlg.h"
 #include "ui/SyncDateTimeDlg.h"
+#include "ui/UserOperationDlg.h"
 #include "ui/UserParametersDlg.h"
 #include "ui/WidgetUserInterface.h"
 
@@ -82,6 +84,11 @@ TDialogs CreateDialogs(TfrmMain& _Main, TWidgetUserInterface& _UserInterface) {
   _Main.SetAboutWindow(l_Dialogs.About);
   l_Dialogs.ExportImport = new TfrmExportImportDlg(&_Main);
   _Main.AddTranslatedWindow(TfrmExportImportDlg::SectionName, l_Dialogs.ExportImport);
+  l_Dialogs.UserOperation = new TfrmUserOperationDlg(&_Main);
+  _Main.AddTranslatedWindow(TfrmUserOperationDlg::SectionName, l_Dialogs.UserOperation);
+  l_Dialogs.AppidOperation = new TfrmAppidOperationDlg(&_Main);
+  _Main.AddTranslatedWindow(TfrmAppidOperationDlg::SectionName, l_Dialogs.AppidOperation);
+  l_Dialogs.UserOperation->SetAppidDialog(l_Dialogs.AppidOperation);
   _UserInterface.SetConnectingDialog(l_Dialogs.Connecting);
   _UserInterface.AddAbortableDialog(l_Dialogs.Password);
   _UserInterface.AddAbortableDialog(l_Dialogs.EventListParameters);
@@ -90,5 +97,8 @@ TDialogs CreateDialogs(TfrmMain& _Main, TWidgetUserInterface& _UserInterface) {
   _UserInterface.AddAbortableDialog(l_Dialogs.Report);
   _UserInterface.AddAbortableDialog(l_Dialogs.About);
   _UserInterface.AddAbortableDialog(l_Dialogs.ExportImport);
+  // The nested dialog first: it closes before the one it sits on.
+  _UserInterface.AddAbortableDialog(l_Dialogs.AppidOperation);
+  _UserInterface.AddAbortableDialog(l_Dialogs.UserOperation);
   return l_Dialogs;
 }

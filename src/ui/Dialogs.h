@@ -1,6 +1,7 @@
 #pragma once
 
 class TfrmAboutDlg;
+class TfrmAppidOperationDlg;
 class TfrmBackupRestoreDlg;
 class TfrmDataTransferDlg;
 class TfrmEventListParametersDlg;
@@ -13,6 +14,7 @@ class TfrmReportDlg;
 class TfrmResetDlg;
 class TfrmSyncDateTimeDlg;
 class TfrmTCPConnectingDlg;
+class TfrmUserOperationDlg;
 class TfrmUserParametersDlg;
 class TWidgetUserInterface;
 
@@ -32,6 +34,9 @@ struct TDialogs {
   TfrmReportDlg* Report = nullptr;
   TfrmAboutDlg* About = nullptr;
   TfrmExportImportDlg* ExportImport = nullptr;
+  TfrmUserOperationDlg* UserOperation = nullptr;
+  // Opened from the user dialog, over it.
+  TfrmAppidOperationDlg* AppidOperation = nullptr;
 };
 
 // Creates the dialogs in their start-up order and wires them to the main window (the
