@@ -5,7 +5,9 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "model/MainDM.h"
 #include "model/TextBuffer.h"
@@ -111,6 +113,16 @@ void TAppidList::Bind(TdmMain& _DataModule) {
 
 void TAppidList::SaveLayout() {
   if (m_DataModule != nullptr) SaveGridLayout(m_gtvAppids->horizontalHeader(), ViewName);
+}
+
+void TAppidList::FitColumns() {
+  QHeaderView* const l_Header = m_gtvAppids->horizontalHeader();
+  for (int l_Column = 0; l_Column < l_Header->count(); ++l_Column)
+    if (!l_Header->isSectionHidden(l_Column))
+      l_Header->resizeSection(l_Column, std::max(l_Header->sectionSize(l_Column), l_Header->sectionSizeHint(l_Column)));
+  const int l_Width =
+      l_Header->length() + 2 * m_gtvAppids->frameWidth() + m_gtvAppids->verticalScrollBar()->sizeHint().width();
+  m_gtvAppids->setMinimumWidth(std::max(c_GridMinimumWidth, l_Width));
 }
 
 void TAppidList::SetAutoWidth(bool _On) {

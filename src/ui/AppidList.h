@@ -28,6 +28,9 @@ public:
   void SetBusyHandler(std::function<void(bool)> _Busy) { m_Busy = std::move(_Busy); }
   // Stores the list's layout (the dialog hides).
   void SaveLayout();
+  // Widens columns narrower than their (translated) captions and makes the list as wide
+  // as its columns, so that none hides behind a scroll bar.
+  void FitColumns();
 
   void Run(TAppidCommand _Command);
   TDataGrid* Grid() const { return m_gtvAppids; }

@@ -72,7 +72,6 @@ TfrmAppidOperationDlg::TfrmAppidOperationDlg(QWidget* _Parent)
   m_teNewPassword->setEchoMode(QLineEdit::Password);
   m_dbteAppId = Named(new QLineEdit(m_lgClientId), "dbteAppId");
   m_dbteAppId->setEchoMode(QLineEdit::Password);
-  m_dbteAppId->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
   auto* l_ClientId = new QFormLayout(m_lgClientId);
   l_ClientId->addRow(m_rbNewPassword, m_teNewPassword);
   l_ClientId->addRow(m_rbAppId, m_dbteAppId);

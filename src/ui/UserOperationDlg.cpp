@@ -272,6 +272,7 @@ void TfrmUserOperationDlg::showEvent(QShowEvent* _Event) {
   TdmMain* const l_Data = dmMain();
   FixTheGroupsCaptions(this);
   m_AppidList->Grid()->Localize();
+  m_AppidList->FitColumns();
   if (l_Data != nullptr) {
     if (l_Data != m_BoundModule) Bind(*l_Data);
     FillLists(*l_Data);
