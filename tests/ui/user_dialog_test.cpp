@@ -20,6 +20,7 @@
 #include "transfer/ModuleRecordTransfer.h"
 #include "ui/AppidList.h"
 #include "ui/AppidOperationDlg.h"
+#include "ui/DataGrid.h"
 #include "ui/MessageDlg.h"
 #include "ui/ShemaChecklist.h"
 #include "ui/UserOperationDlg.h"
@@ -442,6 +443,53 @@ TEST_F(UserDialogTest, CancelAfterARefusedChangeGivesTheRowItsValuesBack) {
   ASSERT_TRUE(m_Data->mdUser.Locate(m_Data->User.NAME.Name(), c_Existing));
   EXPECT_EQ(m_Data->User.PHONE_NUMBER.AsString(), c_ExistingPhone);
   EXPECT_EQ(ModuleUser(c_Existing).value("phnr"), c_ExistingPhone);
+}
+
+TEST_F(UserDialogTest, AppIdCommandsReadChangeAndDeleteTheUsersAppIdsInTheModule) {
+  const auto l_Add = [this](const QString& _User, const QString& _AppId, const QString& _Device) {
+    ASSERT_EQ(m_Module->AddRecord(QStringLiteral("USER"), {{"name", _User}}), _User == c_Existing ? seDuplicate : seNone);
+    ASSERT_EQ(m_Module->AddRecord(QStringLiteral("APPIDS"),
+                                  {{"uname", _User}, {"appid", _AppId}, {"hwname", _Device}, {"ring", "0"}, {"pushe", "0"}}),
+              seNone);
+  };
+  l_Add(c_Existing, QStringLiteral("id-1"), QStringLiteral("Telefon"));
+  l_Add(QStringLiteral("Annamária"), QStringLiteral("id-2"), QStringLiteral("Tablet"));
+  const auto l_Device = [this](const char* _AppId) {
+    return m_Module->FindRecord(QStringLiteral("APPIDS"), {{"uname", c_Existing}, {"appid", QString::fromLatin1(_AppId)}})
+        .value("hwname");
+  };
+  int l_Read = -1, l_AfterDelete = -1;
+  qsizetype l_Asked = 0;
+  bool l_IdLocked = false;
+  QString l_Changed;
+  Run(StateEdit, [&] {
+    TAppidList& l_List = *m_Dialog->AppidList();
+    l_List.Button(TAppidList::acRead)->click();
+    l_Read = l_List.Grid()->model()->rowCount();
+    l_Asked = m_Module->LastRequests().filter(QStringLiteral("APPIDS::${uname}&E$'Anna'::")).size();
+    WhenReady([this] { return m_AppidDialog->isVisible(); },
+              [&] {
+                l_IdLocked = !m_AppidDialog->AppIdEdit()->isEnabled();
+                m_AppidDialog->NameEdit()->selectAll();
+                m_AppidDialog->NameEdit()->insert(QStringLiteral("Új telefon"));
+                m_AppidDialog->RingBox()->setChecked(true);
+                m_AppidDialog->WriteButton()->click();
+              },
+              [this] { m_AppidDialog->reject(); });
+    l_List.Button(TAppidList::acModify)->click();
+    l_Changed = l_Device("id-1");
+    l_List.Button(TAppidList::acDelete)->click();
+    l_AfterDelete = l_List.Grid()->model()->rowCount();
+  });
+  EXPECT_EQ(l_Asked, 1) << "the module is asked for Anna's app IDs alone";
+  EXPECT_EQ(l_Read, 1);
+  EXPECT_TRUE(l_IdLocked);
+  EXPECT_EQ(l_Changed, QStringLiteral("Új telefon"));
+  ASSERT_FALSE(m_Answerer->m_Seen.empty());
+  EXPECT_EQ(m_Answerer->m_Seen.back().Text, Text("pnlAppidDeleteConfirmation"));
+  EXPECT_EQ(l_AfterDelete, 0);
+  EXPECT_TRUE(l_Device("id-1").isEmpty());
+  EXPECT_EQ(m_Module->RecordCount(QStringLiteral("APPIDS")), 1) << "Annamária's stays";
 }
 
 }  // namespace
