@@ -79,6 +79,8 @@ TAppidList::TAppidList(QWidget* _Parent)
     l_Buttons->addWidget(l_Button);
   }
   l_Buttons->addStretch();
+  // The buttons stand above the list: Tab reaches them first.
+  setTabOrder(m_Buttons[acCount - 1], m_gtvAppids);
   m_actOptimalWidth = new QAction(QStringLiteral("Optimális oszlopszélesség"), this);
   m_actOptimalWidth->setObjectName(QStringLiteral("actOptimalWidth"));
   connect(m_actOptimalWidth, &QAction::triggered, m_gtvAppids, &QTableView::resizeColumnsToContents);
