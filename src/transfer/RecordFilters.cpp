@@ -61,3 +61,7 @@ TRecordFilter BuildEventLogFilter(const TEventLogQuery& _Query) {
   if (!l_Filter.IsRefused() && l_Filter.m_Expression.isEmpty()) l_Filter.m_Expression = QStringLiteral("${type}&c$''");
   return l_Filter;
 }
+
+TRecordFilter BuildAppidFilter(const QString& _UserName) {
+  return TFilterBuilder().Term(QStringLiteral("uname"), 'E', _UserName, QStringLiteral("user name")).Result();
+}

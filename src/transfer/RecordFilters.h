@@ -40,3 +40,5 @@ struct TEventLogQuery {
 TRecordFilter BuildUserFilter(const TUserQuery& _Query);
 // Nothing asked for gives "${type}&c$''" (every event).
 TRecordFilter BuildEventLogFilter(const TEventLogQuery& _Query);
+// The app IDs of one user: "${uname}&E$'<name>'" (the name exactly).
+TRecordFilter BuildAppidFilter(const QString& _UserName);

@@ -5,6 +5,7 @@
 #include "transfer/TransferViews.h"
 #include "ui/AboutDlg.h"
 #include "ui/AttachToGoogleDriveDlg.h"
+#include "ui/AppidOperationDlg.h"
 #include "ui/BackupRestoreDlg.h"
 #include "ui/ConnectingDlg.h"
 #include "ui/ConnectionPage.h"
@@ -20,6 +21,7 @@
 #include "ui/ReportDlg.h"
 #include "ui/ResetDlg.h"
 #include "ui/SyncDateTimeDlg.h"
+#include "ui/UserOperationDlg.h"
 #include "ui/UserParametersDlg.h"
 #include "ui/WidgetUserInterface.h"
 
@@ -86,6 +88,11 @@ TDialogs CreateDialogs(TfrmMain& _Main, TWidgetUserInterface& _UserInterface) {
   _Main.AddTranslatedWindow(TfrmExportImportDlg::SectionName, l_Dialogs.ExportImport);
   l_Dialogs.AttachToGoogleDrive = new TfrmAttachToGoogleDriveDlg(&_Main);
   _Main.AddTranslatedWindow(TfrmAttachToGoogleDriveDlg::SectionName, l_Dialogs.AttachToGoogleDrive);
+  l_Dialogs.UserOperation = new TfrmUserOperationDlg(&_Main);
+  _Main.AddTranslatedWindow(TfrmUserOperationDlg::SectionName, l_Dialogs.UserOperation);
+  l_Dialogs.AppidOperation = new TfrmAppidOperationDlg(&_Main);
+  _Main.AddTranslatedWindow(TfrmAppidOperationDlg::SectionName, l_Dialogs.AppidOperation);
+  l_Dialogs.UserOperation->SetAppidDialog(l_Dialogs.AppidOperation);
   _UserInterface.SetConnectingDialog(l_Dialogs.Connecting);
   _UserInterface.AddAbortableDialog(l_Dialogs.Password);
   _UserInterface.AddAbortableDialog(l_Dialogs.EventListParameters);
@@ -95,6 +102,9 @@ TDialogs CreateDialogs(TfrmMain& _Main, TWidgetUserInterface& _UserInterface) {
   _UserInterface.AddAbortableDialog(l_Dialogs.About);
   _UserInterface.AddAbortableDialog(l_Dialogs.ExportImport);
   _UserInterface.AddAbortableDialog(l_Dialogs.AttachToGoogleDrive);
+  // The nested dialog first: it closes before the one it sits on.
+  _UserInterface.AddAbortableDialog(l_Dialogs.AppidOperation);
+  _UserInterface.AddAbortableDialog(l_Dialogs.UserOperation);
   ConnectPageCommands(_Main, l_Dialogs);
   return l_Dialogs;
 }

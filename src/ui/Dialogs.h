@@ -1,6 +1,7 @@
 #pragma once
 
 class TfrmAboutDlg;
+class TfrmAppidOperationDlg;
 class TfrmAttachToGoogleDriveDlg;
 class TfrmBackupRestoreDlg;
 class TfrmDataTransferDlg;
@@ -14,6 +15,7 @@ class TfrmReportDlg;
 class TfrmResetDlg;
 class TfrmSyncDateTimeDlg;
 class TfrmTCPConnectingDlg;
+class TfrmUserOperationDlg;
 class TfrmUserParametersDlg;
 class TWidgetUserInterface;
 
@@ -34,6 +36,9 @@ struct TDialogs {
   TfrmAboutDlg* About = nullptr;
   TfrmExportImportDlg* ExportImport = nullptr;
   TfrmAttachToGoogleDriveDlg* AttachToGoogleDrive = nullptr;
+  TfrmUserOperationDlg* UserOperation = nullptr;
+  // Opened from the user dialog, over it.
+  TfrmAppidOperationDlg* AppidOperation = nullptr;
 };
 
 // Creates the dialogs in their start-up order and wires them to the main window (the

@@ -68,3 +68,22 @@ TEST(RecordFilters, EventLogQueries) {
     EXPECT_EQ(l_Filter.IsRefused(), l_Case.Refused) << l_Filter.m_Refusal.toStdString();
   }
 }
+
+TEST(RecordFilters, AppIdsOfOneUser) {
+  const struct {
+    const char* Name;
+    QString User;
+    QString Expression;
+    bool Refused;
+  } l_Cases[] = {
+      {"the name exactly", QString::fromUtf8("Kovács Éva"), QString::fromUtf8("${uname}&E$'Kovács Éva'"), false},
+      {"an empty name asks for the empty owner", QString(), "${uname}&E$''", false},
+      {"a name that would end the command", "a<b", QString(), true},
+  };
+  for (const auto& l_Case : l_Cases) {
+    SCOPED_TRACE(l_Case.Name);
+    const TRecordFilter l_Filter = BuildAppidFilter(l_Case.User);
+    EXPECT_EQ(l_Filter.m_Expression, l_Case.Expression);
+    EXPECT_EQ(l_Filter.IsRefused(), l_Case.Refused) << l_Filter.m_Refusal.toStdString();
+  }
+}

@@ -1,6 +1,8 @@
 // What a user meets in the main window beyond the connection: lookups, help, the more
 // details window, the layout in a small window, tooltips, themes and languages.
 #include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -22,10 +24,13 @@
 #include "ui/Contrast.h"
 #include "ui/Dialogs.h"
 #include "ui/Icons.h"
+#include "ui/AppidList.h"
+#include "ui/AppidOperationDlg.h"
 #include "ui/MoreHelpDlg.h"
 #include "ui/PasswordDlg.h"
 #include "ui/RtfToHtml.h"
 #include "ui/StatusPage.h"
+#include "ui/UserOperationDlg.h"
 #include "ui/WidgetUserInterface.h"
 
 namespace {
@@ -334,6 +339,34 @@ TEST_F(TMainWindowUsabilityTest, ThemeNamesAndStatusTextsFollowTheLanguage) {
   m_Main->LanguageSelector()->setCurrentIndex(m_Main->LanguageSelector()->findData(TTranslation::DefaultLanguage));
   EXPECT_EQ(l_Shown("OUT1"), QStringLiteral("Aktív"));
   EXPECT_EQ(l_Shown("DEVICE_TIME"), QStringLiteral("2024.05.01. 12:03:04"));
+}
+
+TEST_F(TMainWindowUsabilityTest, UserAndAppIdDialogsFollowTheLanguageEachWithItsOwnTexts) {
+  WriteSettings({{"UI/MultiLanguage", 1}, {"UI/Language", 1038}});
+  Start();
+  CreateProgramDialogs();
+  TfrmUserOperationDlg& l_User = *m_Dialogs.UserOperation;
+  TfrmAppidOperationDlg& l_Appid = *m_Dialogs.AppidOperation;
+  const auto l_Texts = [&] {
+    return QStringList{l_User.windowTitle(), l_User.WriteButton()->text(), l_User.RingBox()->text(),
+                       l_User.AppidList()->OptimalWidthAction()->text(), l_Appid.windowTitle(),
+                       l_Appid.RingBox()->text(), l_Appid.NotificationsGroup()->title()};
+  };
+  const QStringList l_Hungarian{"Felhasználó", "Írás", "Csengetés engedélyezés", "Optimális oszlopszélesség",
+                                "Kliens azonosító", "Csengetés (IN1)", " Értesítések "};
+  const QStringList l_English{"User", "Write", "Ring notification allowed", "Optimal column width",
+                              "Client identifier", "Ring (IN1)", " Notifications "};
+  struct TCase {
+    int Language;
+    const QStringList& Texts;
+  };
+  for (const TCase& l_Case : {TCase{TTranslation::EnglishLanguage, l_English},
+                              TCase{TTranslation::DefaultLanguage, l_Hungarian},
+                              TCase{TTranslation::EnglishLanguage, l_English}}) {
+    SCOPED_TRACE(l_Case.Language);
+    m_Main->LanguageSelector()->setCurrentIndex(m_Main->LanguageSelector()->findData(l_Case.Language));
+    EXPECT_EQ(l_Texts(), l_Case.Texts);
+  }
 }
 
 }  // namespace

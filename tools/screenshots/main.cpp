@@ -2,8 +2,8 @@
 // connection and status pages in Hungarian and English, in the default and the dark
 // theme, the status page in a small window, the more-details window, the backup window
 // and the About box in both languages (the backup window also in the dark theme), the transfer
-// dialogs (progress, user and event-log queries, clock, user import) in Hungarian with the default
-// theme and in English with the dark one, and the connecting window over the greyed
+// dialogs (progress, user and event-log queries, clock, user import) and the user and app-ID
+// dialogs in Hungarian with the default theme and in English with the dark one, and the connecting window over the greyed
 // status of a lost connection; the event-log, timed-control, schema and user pages
 // filled from the demo module in both languages and themes. Run with QT_SCALE_FACTOR
 // set (to 2, say), it takes only the user page, named "users-hu-<percent>.png".
@@ -45,6 +45,8 @@
 #include "module-sim/RelayServer.h"
 #include "transfer/DataTransferDlg.h"
 #include "ui/AboutDlg.h"
+#include "ui/AppidList.h"
+#include "ui/AppidOperationDlg.h"
 #include "ui/BackupRestoreDlg.h"
 #include "ui/ConnectingDlg.h"
 #include "ui/ConnectionPage.h"
@@ -57,6 +59,7 @@
 #include "transfer/DeviceParameters.h"
 #include "ui/AdminPage.h"
 #include "ui/Main.h"
+#include "ui/UserOperationDlg.h"
 #include "ui/MainPages.h"
 #include "ui/MoreHelpDlg.h"
 #include "ui/PasswordDlg.h"
@@ -262,6 +265,37 @@ void ShootTransferDialogs(TShooter& _Shooter, TfrmMain& _Main, const TDialogs& _
     l_Import.DefaultShemaBox()->setCurrentIndex(1);
     l_Import.NonStopShemaBox()->setCurrentIndex(l_Import.NonStopShemaBox()->count() - 1);
   });
+}
+
+// The user dialog over a user of the demo module with its app IDs read, and the app-ID
+// dialog over it for a new remote-programming client.
+void ShootUserDialogs(TShooter& _Shooter, TfrmMain& _Main, const TDialogs& _Dialogs, const char* _Suffix) {
+  const auto l_File = [_Suffix](const char* _Name) { return QByteArray(_Name) + _Suffix + ".png"; };
+  TdmMain& l_Data = *dmMain();
+  if (!l_Data.mdUser.Locate(l_Data.User.NAME.Name(), QStringLiteral("Kovács Éva"))) {
+    _Shooter.Fail("the demo user is missing");
+    return;
+  }
+  TfrmUserOperationDlg& l_User = *_Dialogs.UserOperation;
+  TfrmAppidOperationDlg& l_Appid = *_Dialogs.AppidOperation;
+  l_User.SetEditState(StateEdit);
+  l_Data.mdUser.Edit();
+  l_User.show();
+  l_User.AppidList()->Run(TAppidList::acRead);
+  _Shooter.Window(_Main, l_File("user-").constData(), {&l_User});
+
+  l_Data.AppendAppIs();
+  l_Appid.SetEditState(StateInsert);
+  l_Appid.show();
+  l_Appid.NameEdit()->insert(QStringLiteral("Laptop"));
+  l_Appid.PasswordKindButton()->click();
+  l_Appid.PasswordEdit()->insert(QStringLiteral("kapu2016"));
+  _Shooter.Window(_Main, l_File("user-appid-").constData(), {&l_User, &l_Appid});
+  l_Appid.hide();
+  l_Data.CancelAppidOperation(false);
+  l_User.hide();
+  l_Data.CancelUserOperation(false);
+  _Main.SetBaseMode();
 }
 
 // Reads the tables the grid pages show from the module, as their read commands do.
@@ -479,9 +513,11 @@ int main(int argc, char** argv) {
 
       SelectPage(l_Main, mpDeviceStatus);
       ShootTransferDialogs(l_Shooter, l_Main, l_Dialogs, "hu");
+      ShootUserDialogs(l_Shooter, l_Main, l_Dialogs, "hu");
       SelectLanguage(l_Main, TTranslation::EnglishLanguage);
       SelectTheme(l_Main, TTheme::DarkTheme);
       ShootTransferDialogs(l_Shooter, l_Main, l_Dialogs, "en-dark");
+      ShootUserDialogs(l_Shooter, l_Main, l_Dialogs, "en-dark");
       SelectTheme(l_Main, TTheme::DefaultTheme);
 
       // The relay goes away: the connecting window tells why, the status greys.
