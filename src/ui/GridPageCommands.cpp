@@ -1,5 +1,5 @@
-// The commands of the event-log, timed-control, schema and user pages that need no record
-// dialog: read, delete, export, import and print.
+// The commands of the event-log, timed-control, schema and user pages: read, new and modify
+// (users), delete, export, import and print.
 #include <QPushButton>
 #include <utility>
 
@@ -18,6 +18,7 @@
 #include "ui/PageCommands.h"
 #include "ui/Report.h"
 #include "ui/ShemaGridPages.h"
+#include "ui/UserOperationDlg.h"
 #include "ui/UserParametersDlg.h"
 #include "ui/UsersPage.h"
 
@@ -29,6 +30,22 @@ const QString c_UsersFile = QStringLiteral("USR");
 
 TGridPage& GridPage(TfrmMain& _Main, TMainPage _Page) {
   return *static_cast<TGridPage*>(_Main.PageController(_Page));
+}
+
+// Offline the program keeps the module's limits itself: the user limit of its level.
+// Connected, the module answers for its own.
+bool UserLimitReached(const TdmMain& _Model) {
+  if (_Model.Settings.CONNECTED.AsBoolean()) return false;
+  constexpr int c_SmallModuleUsers = 20, c_LargeModuleUsers = 1000;
+  const int l_Count = _Model.mdUser.RecordCount();
+  if (_Model.Settings.LEVEL.AsInteger() == ml1000Users) {
+    if (l_Count < c_LargeModuleUsers) return false;
+    Inform("pnlMaxCountOfUser1000");
+  } else {
+    if (l_Count < c_SmallModuleUsers) return false;
+    Inform("pnlMaxCountOfUser20");
+  }
+  return true;
 }
 
 // Exports _Table when it has rows; an empty grid has nothing to export.
@@ -110,6 +127,13 @@ void ConnectUsers(TfrmMain& _Main, const TDialogs& _Dialogs) {
     if (!l_Query->GetUserParameters(l_Filter)) return;
     // The user rows show their schemas' names.
     if (ReadRecords(g_Shema, QString(), tmNormal)) ReadRecords(g_User, l_Filter, tmNormal);
+  });
+  TfrmUserOperationDlg* l_UserDialog = _Dialogs.UserOperation;
+  ConnectBracketed(l_Page.Button(gcmNew), _Main, [&_Main, l_UserDialog] {
+    if (!UserLimitReached(*_Main.DataModule())) l_UserDialog->Execute(StateInsert);
+  });
+  ConnectBracketed(l_Page.Button(gcmModify), _Main, [&_Main, l_UserDialog] {
+    if (!_Main.DataModule()->mdUser.IsEmpty()) l_UserDialog->Execute(StateEdit);
   });
   ConnectBracketed(l_Page.Button(gcmDelete), _Main, [&_Main] {
     TdmMain& l_Model = *_Main.DataModule();

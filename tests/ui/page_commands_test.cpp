@@ -11,6 +11,7 @@
 #include "ui/GridContextMenu.h"
 #include "ui/StatusPage.h"
 #include "ui/SystemLogGrid.h"
+#include "ui/UserOperationDlg.h"
 #include <QMenu>
 #include <QComboBox>
 #include "ui/HolidaysPage.h"
@@ -239,4 +240,53 @@ TEST_F(TPageCommandsTest, GridMenusOfferThePageCommands) {
   ASSERT_EQ(m_Main->Pages()->tabText(mpUsers), "Users");
   l_Menu.reset(l_LogMenu->Build());
   EXPECT_EQ(l_Menu->actions().last()->text(), "Log to file");
+}
+
+// Offline the program keeps the module's user limit of its level: 20, or 1000 on the
+// large module; below it the user dialog opens.
+TEST_F(TPageCommandsTest, OfflineNewUsersStopAtTheLevelsLimit) {
+  m_Backend.Unplug(0);
+  ASSERT_TRUE(WaitFor([this] { return !m_DataModule->Settings.CONNECTED.AsBoolean(); }));
+  struct TCase {
+    TModuleLevel Level;
+    int Users;
+    const char* Message;  // nullptr: the dialog opens
+  };
+  const TCase c_Cases[] = {{ml20Users, 19, nullptr},
+                           {ml20Users, 20, "pnlMaxCountOfUser20"},
+                           {ml1000Users, 20, nullptr},
+                           {ml1000Users, 1000, "pnlMaxCountOfUser1000"}};
+  TMemTable& l_Users = m_DataModule->mdUser;
+  for (const TCase& l_Case : c_Cases) {
+    SCOPED_TRACE(l_Case.Users);
+    m_DataModule->mdSettings.Edit();
+    m_DataModule->Settings.LEVEL.SetAsInteger(l_Case.Level);
+    m_DataModule->mdSettings.Post();
+    while (l_Users.RecordCount() < l_Case.Users) {
+      ASSERT_TRUE(l_Users.Append());
+      m_DataModule->User.NAME.SetAsString(QStringLiteral("User %1").arg(l_Users.RecordCount()));
+      m_DataModule->User.PHONE_NUMBER.SetAsString(QStringLiteral("+3630%1").arg(l_Users.RecordCount(), 7, 10, QLatin1Char('0')));
+      ASSERT_TRUE(l_Users.Post());
+    }
+    // The watch ends with the round: shown or not, once the command is over.
+    bool l_Shown = false, l_Over = false, l_Watched = false;
+    QDialog* l_Dialog = m_Dialogs.UserOperation;
+    WhenReady([&] { return l_Over || l_Dialog->isVisible(); }, [&] {
+      l_Watched = true;
+      if (!l_Dialog->isVisible()) return;
+      l_Shown = true;
+      l_Dialog->reject();
+    });
+    NewMessages();
+    ASSERT_TRUE(Click(mpUsers, GridButton(mpUsers, gcmNew)));
+    l_Over = true;
+    ASSERT_TRUE(WaitFor([&] { return l_Watched; }));
+    if (l_Case.Message != nullptr) {
+      EXPECT_EQ(NewMessages(), QStringList{Text(l_Case.Message)});
+      EXPECT_FALSE(l_Shown);
+    } else {
+      EXPECT_TRUE(l_Shown);
+      EXPECT_EQ(l_Users.RecordCount(), l_Case.Users) << "a cancelled new user leaves no row";
+    }
+  }
 }
