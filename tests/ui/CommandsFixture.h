@@ -13,6 +13,10 @@
 #include "ui/DeviceSettingsPage.h"
 #include "ui/Dialogs.h"
 #include "ui/GridPage.h"
+#include "transfer/ModuleRecordTransfer.h"
+#include "transfer/OperationRunner.h"
+#include "model/RecordTransfer.h"
+#include "ui/WidgetTransferViews.h"
 #include "ui/WidgetUserInterface.h"
 
 class TPageCommandsTest : public TMainWindowTest {
@@ -34,14 +38,23 @@ protected:
     m_DataModule = std::make_unique<TdmMain>();
     m_Main->ConnectDataModule(*m_DataModule);
     m_DataModule->DataModuleCreate();
+    InstallRecordTransfer();
     m_Dialogs = CreateDialogs(*m_Main, *m_Widgets);
+    m_TransferViews = std::make_unique<TWidgetTransferViews>(m_Dialogs.DataTransfer);
+    m_TransferViews->SetBackupDialog(m_Dialogs.BackupRestore);
+    m_TransferViews->Install();
     m_Main->DoAfterCreated();
     m_Main->show();
     m_Main->DoAfterShow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_Main.get()));
     ASSERT_TRUE(WaitFor([this] { return m_DataModule->Settings.CONNECTED.AsBoolean(); }));
+    // The reads of a new connection are over before a test clicks.
+    ASSERT_TRUE(WaitFor([] { return !OperationRunner().IsBusy(); }));
   }
   void TearDown() override {
+    if (m_Main) m_Main->close();
+    m_TransferViews.reset();
+    SetRecordTransfer(nullptr);
     TMainWindowTest::TearDown();
     m_Widgets.reset();
     DestroyHIDConnection();
@@ -94,6 +107,7 @@ protected:
   TEmulatedHIDBackend m_Backend;
   std::shared_ptr<TModuleSim> m_Module = std::make_shared<TModuleSim>();
   std::unique_ptr<TWidgetUserInterface> m_Widgets;
+  std::unique_ptr<TWidgetTransferViews> m_TransferViews;
   TDialogs m_Dialogs;
   size_t m_SeenMessages = 0;
 };

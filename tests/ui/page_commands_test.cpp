@@ -121,8 +121,10 @@ TEST_F(TPageCommandsTest, SchemasAreDeletedOnlyOnceNoUserIsLeft) {
   EXPECT_EQ(m_Module->RecordCount(QStringLiteral("SCHEMAS")), 0);
 }
 
-// Nothing read: export and delete on the empty grids ask nothing and do nothing.
+// Export and delete on the empty grids ask nothing and do nothing.
 TEST_F(TPageCommandsTest, CommandsOnEmptyGridsDoNothing) {
+  // A new connection reads the schemas for the user rows: that copy goes.
+  ASSERT_TRUE(m_DataModule->mdShemas.EmptyTable());
   m_Ui.SetFileNameAnswer(m_Home.File(QStringLiteral("never.csv")));
   for (const TMainPage l_Page : {mpTimers, mpShemas, mpUsers}) {
     SCOPED_TRACE(int(l_Page));
@@ -186,11 +188,18 @@ TEST_F(TPageCommandsTest, KeysReachOnlyThePageOnScreen) {
   ASSERT_EQ(m_Module->AddRecord(QStringLiteral("HOL"), {{"date", "2027.05.01"}}), seNone);
   auto* l_Page = static_cast<THolidaysPage*>(m_Main->PageController(mpHolidays));
   m_Main->Pages()->setCurrentIndex(mpHolidays);
+  // The progress window of the connection's reads had the focus last.
   m_Main->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(m_Main.get()));
+  ASSERT_TRUE(WaitFor([this] { return QGuiApplication::focusWindow() == m_Main->windowHandle(); }))
+      << (QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->objectName().toStdString() : "none");
+  const auto l_Reads = [this](const char* _Table) {
+    return m_Module->LastRequests().filter(QStringLiteral("%1::").arg(QString::fromLatin1(_Table))).size();
+  };
+  const qsizetype l_SchemaReads = l_Reads("SCHEMAS");
   QTest::keyClick(m_Main.get(), Qt::Key_F5);
-  EXPECT_TRUE(WaitFor([&] { return m_DataModule->Holidays().Count() == 1; }, 5000)) << NewMessages().join('\n').toStdString();
-  EXPECT_TRUE(m_DataModule->mdShemas.IsEmpty()) << "the schema page's read stayed";
+  EXPECT_TRUE(WaitFor([&] { return m_DataModule->Holidays().Count() == 1; }, 5000)) << NewMessages().join('\n').toStdString() << m_Module->LastRequests().join("|").toStdString() << " active=" << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none") << " en=" << l_Page->ReadButton()->isEnabled() << " vis=" << l_Page->ReadButton()->isVisible() << " central=" << m_Main->centralWidget()->isEnabled() << " focus=" << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+  EXPECT_EQ(l_Reads("SCHEMAS"), l_SchemaReads) << "the schema page's read stayed";
 
   QPushButton* l_Read = l_Page->ReadButton();
   QHelpEvent l_Ask(QEvent::ToolTip, QPoint(1, 1), l_Read->mapToGlobal(QPoint(1, 1)));

@@ -1,0 +1,192 @@
+#pragma once
+// The whole program as a new user meets it: main window, data module and dialogs at
+// start-up, one module emulated both on USB and behind the relay emulator, connected over
+// the link the test is run with. Messages and file dialogs are answered without windows;
+// every other dialog is the real one, worked by clicks.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <memory>
+
+#include "base/IniFile.h"
+#include "base/ProgramPaths.h"
+#include "base/UserInterface.h"
+#include "link/HIDConnection.h"
+#include "link/TCPClient.h"
+#include "link/TCPConnectionManager.h"
+#include "model/MainDM.h"
+#include "model/TextBuffer.h"
+#include "module-sim/EmulatedHID.h"
+#include "module-sim/ModuleSim.h"
+#include "module-sim/RelayServer.h"
+#include "module-sim/SimFill.h"
+#include "support/TempDir.h"
+#include "support/WaitFor.h"
+#include "ui/ConnectionPage.h"
+#include "ui/Dialogs.h"
+#include "ui/Main.h"
+#include "ui/MainPages.h"
+#include "ui/PasswordDlg.h"
+#include "ui/Theme.h"
+#include "transfer/ModuleRecordTransfer.h"
+#include "transfer/OperationRunner.h"
+#include "model/RecordTransfer.h"
+#include "ui/WidgetTransferViews.h"
+#include "ui/WidgetUserInterface.h"
+#include "ui/UiTestHelpers.h"
+
+enum TLinkKind { lkUsb, lkRelay };
+
+inline std::string LinkName(const ::testing::TestParamInfo<TLinkKind>& _Info) {
+  return _Info.param == lkUsb ? "Usb" : "Relay";
+}
+
+class TEndToEndTest : public ::testing::TestWithParam<TLinkKind> {
+protected:
+  static inline const QString c_DeviceId = QStringLiteral("0A1B2C3D");
+  static inline const QString c_User = QStringLiteral("admin");
+  static inline const QString c_Password = QStringLiteral("Kapu-2016");
+
+  void SetUp() override {
+    PrepareHome(m_Home);
+    // The shipped files the reports and the backup use, as an installed copy has them.
+    ASSERT_TRUE(CopyFolder(QStringLiteral(VARNOK_SOURCE_DIR "/resources/Resources"), TProgramPaths::ResourcesFolder()));
+    TIniFile l_Settings(TProgramPaths::SettingsFile());
+    ASSERT_TRUE(l_Settings.WriteString(QStringLiteral("UI"), QStringLiteral("MultiLanguage"), QStringLiteral("1")));
+    ASSERT_TRUE(l_Settings.UpdateFile());
+    SetUserInterface(&m_Ui);
+    m_Module = std::make_shared<TModuleSim>(c_DeviceId);
+    ASSERT_TRUE(FillModule(*m_Module, TSimFill{.Users = 12, .AppidsPerUser = 2, .Schemas = 4, .TimedSchemas = 3,
+                                               .Holidays = 6, .Events = 30, .Texts = 5}));
+    m_Server.AddModule(c_DeviceId, m_Module);
+    m_Server.AddAccount({c_User, c_Password, {{c_DeviceId, QStringLiteral("A")}}});
+    QString l_Error;
+    ASSERT_TRUE(m_Server.Start(0, &l_Error)) << l_Error.toStdString();
+    m_Backend.SetSystemLogPeriod(0);
+    if (GetParam() == lkUsb) m_Backend.AddModule(m_Module);
+    SetHIDBackend(&m_Backend);
+    CreateHIDConnection();
+    g_TCPClient = new TTCPClient();
+    g_TCPConnectionManager = new TTCPConnectionManager();
+    // The program's start-up order: window, data module, dialogs.
+    m_Main = std::make_unique<TfrmMain>();
+    m_Widgets = std::make_unique<TWidgetUserInterface>(m_Main.get());
+    m_DataModule = std::make_unique<TdmMain>();
+    m_Main->ConnectDataModule(*m_DataModule);
+    m_DataModule->DataModuleCreate();
+    InstallRecordTransfer();
+    m_Dialogs = CreateDialogs(*m_Main, *m_Widgets);
+    m_TransferViews = std::make_unique<TWidgetTransferViews>(m_Dialogs.DataTransfer);
+    m_TransferViews->SetBackupDialog(m_Dialogs.BackupRestore);
+    m_TransferViews->Install();
+    m_Main->DoAfterCreated();
+    m_Main->show();
+    m_Main->DoAfterShow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_Main.get()));
+    ASSERT_NO_FATAL_FAILURE(Connect());
+  }
+
+  void TearDown() override {
+    if (g_TCPConnectionManager) g_TCPConnectionManager->Stop();
+    if (m_Main) m_Main->close();
+    m_TransferViews.reset();
+    SetRecordTransfer(nullptr);
+    m_Main.reset();
+    m_DataModule.reset();
+    m_Widgets.reset();
+    delete g_TCPConnectionManager;
+    g_TCPConnectionManager = nullptr;
+    if (g_TCPClient) g_TCPClient->Stop();
+    delete g_TCPClient;
+    g_TCPClient = nullptr;
+    DestroyHIDConnection();
+    SetHIDBackend(nullptr);
+    m_Server.Stop();
+    SetUserInterface(nullptr);
+    TextBuffer().RestoreDefaults();
+    TTheme::Apply(QString::fromLatin1(TTheme::DefaultTheme));
+    qunsetenv(TProgramPaths::HomeVariable);
+  }
+
+  static bool CopyFolder(const QString& _From, const QString& _To) {
+    if (!QDir().mkpath(_To)) return false;
+    const QDir l_From(_From);
+    for (const QFileInfo& l_Entry : l_From.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+      const QString l_Target = _To + QLatin1Char('/') + l_Entry.fileName();
+      if (l_Entry.isDir() ? !CopyFolder(l_Entry.filePath(), l_Target) : !QFile::copy(l_Entry.filePath(), l_Target))
+        return false;
+    }
+    return true;
+  }
+
+  bool Connected() const {
+    return m_DataModule->Settings.CONNECTED.AsBoolean() && m_Main->centralWidget()->isEnabled();
+  }
+
+  // USB: the module is found on its own. Internet: the relay typed in, connect, the login.
+  void Connect() {
+    if (GetParam() == lkRelay) {
+      TConnectionPage& l_Page = *m_Main->ConnectionPage();
+      QTest::mouseClick(l_Page.InternetButton(), Qt::LeftButton);
+      Type(l_Page.ServerEdit(), QStringLiteral("127.0.0.1"));
+      Type(l_Page.PortEdit(), QString::number(m_Server.Port()));
+      Type(l_Page.SimIdentifierBox()->lineEdit(), c_DeviceId);
+      TfrmPasswordDlg* l_Login = m_Dialogs.Password;
+      WhenReady([l_Login] { return l_Login->isVisible(); },
+                [l_Login] {
+                  l_Login->UserEdit()->setText(c_User);
+                  l_Login->PasswordEdit()->setText(c_Password);
+                  QTest::mouseClick(l_Login->OkButton(), Qt::LeftButton);
+                },
+                [l_Login] { l_Login->reject(); });
+      QTest::mouseClick(l_Page.ConnectButton(), Qt::LeftButton);
+    }
+    ASSERT_TRUE(WaitFor([this] { return Connected(); })) << Messages().join('\n').toStdString();
+    // The reads of a new connection are over before a test clicks.
+    ASSERT_TRUE(WaitFor([] { return !OperationRunner().IsBusy(); }));
+  }
+
+  static void Type(QWidget* _Editor, const QString& _Text) {
+    _Editor->setFocus();
+    QTest::keyClick(_Editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(_Editor, _Text);
+    QTest::keyClick(_Editor, Qt::Key_Tab);
+  }
+
+  // Clicks _Button on its page, as a user does; false when it is not usable.
+  bool Click(int _Page, QAbstractButton* _Button) {
+    m_Main->Pages()->setCurrentIndex(_Page);
+    if (_Button == nullptr || !_Button->isEnabled()) return false;
+    QTest::mouseClick(_Button, Qt::LeftButton);
+    return true;
+  }
+  // Works the modal dialog _Dialog with _Act once it is up (the command's click waits).
+  static void WhenShown(QDialog* _Dialog, std::function<void()> _Act) {
+    WhenReady([_Dialog] { return _Dialog->isVisible(); }, std::move(_Act), [_Dialog] { _Dialog->reject(); });
+  }
+
+  QStringList Messages() const {
+    QStringList l_Texts;
+    for (const auto& l_Message : m_Ui.Messages()) l_Texts << l_Message.Text;
+    return l_Texts;
+  }
+  static QString Text(const char* _Key) { return TextBuffer().Text(QString::fromLatin1(_Key)); }
+
+  TTempDir m_Home;
+  THeadlessUserInterface m_Ui;
+  std::shared_ptr<TModuleSim> m_Module;
+  TRelayServer m_Server;
+  TEmulatedHIDBackend m_Backend;
+  std::unique_ptr<TfrmMain> m_Main;
+  std::unique_ptr<TWidgetUserInterface> m_Widgets;
+  std::unique_ptr<TWidgetTransferViews> m_TransferViews;
+  std::unique_ptr<TdmMain> m_DataModule;
+  TDialogs m_Dialogs;
+};
