@@ -10,6 +10,7 @@
 
 #include "ModuleDialogFixture.h"
 #include "base/IniFile.h"
+#include "transfer/DataTransferDlg.h"
 #include "ui/DataGrid.h"
 #include "ui/LocalizationEditDlg.h"
 #include "ui/MoreHelpDlg.h"
@@ -264,7 +265,8 @@ TEST_F(TestEmail, AnAddressOfAtMost64CharactersThatKeepsTheRuleIsTaken) {
 TEST_F(TestEmail, OffersTheKnownAddressesAndRefusesOneThatBreaksTheRule) {
   bool l_StayedOpen = false;
   QString l_Address;
-  EXPECT_FALSE(Send(QStringLiteral("portas@kapu"), &l_StayedOpen, &l_Address));
+  // Not the start of a known address, which the box would complete.
+  EXPECT_FALSE(Send(QStringLiteral("szerviz@kapu"), &l_StayedOpen, &l_Address));
   EXPECT_TRUE(l_StayedOpen);
   EXPECT_EQ(m_Boxes, QStringList{Text("pnlWrongEmailAddress")});
   QStringList l_Offered;

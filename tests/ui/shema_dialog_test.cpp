@@ -225,7 +225,8 @@ TEST_F(ShemaDialog, ANewSchemaNeedsANameThatTheModuleCanTake) {
       Type(m_Dialog->NameEdit(), l_Case.Name);
       QTest::mouseClick(m_Dialog->WriteButton(), Qt::LeftButton);
       l_StillOpen = m_Dialog->isVisible();
-      l_NameFocused = m_Dialog->NameEdit()->hasFocus();
+      // The dialog's own focus: the window is active again only once the box has gone.
+      l_NameFocused = m_Dialog->focusWidget() == m_Dialog->NameEdit();
     }));
     EXPECT_TRUE(l_StillOpen);
     EXPECT_TRUE(l_NameFocused);
