@@ -211,6 +211,25 @@ TEST_F(ShemaDialog, ATimerRefusedByTheModuleKeepsTheDialogOpenAndTheRowAsItWas) 
             QStringLiteral("06:00-07:00"));
 }
 
+TEST_F(ShemaDialog, ANewSchemaTheModuleRefusedIsGoneAfterCancel) {
+  m_Module->AddSchemas(1);
+  ASSERT_TRUE(ReadRecords(c_Shemas, QString(), tmSilent));
+  LockModuleElsewhere();
+  bool l_StillOpen = false;
+  EXPECT_FALSE(AddShema([&] {
+    Type(m_Dialog->NameEdit(), QStringLiteral("Hetvege"));
+    QTest::mouseClick(m_Dialog->WriteButton(), Qt::LeftButton);
+    l_StillOpen = m_Dialog->isVisible();
+  }));
+  EXPECT_TRUE(l_StillOpen);
+  EXPECT_EQ(CoreErrors(), QStringList{Text("pnlErrorOnWrite")});
+  EXPECT_EQ(m_Model->mdShemas.RecordCount(), 1);
+  EXPECT_FALSE(m_Model->mdShemas.Locate(m_Model->Shemas.NAME.Name(), QStringLiteral("Hetvege")));
+  EXPECT_TRUE(m_Model->mdShemas.Locate(m_Model->Shemas.NAME.Name(), QStringLiteral("Schema1")))
+      << "the schema read before stays";
+  EXPECT_EQ(m_Module->RecordCount(c_Shemas), 1);
+}
+
 TEST_F(ShemaDialog, ANewSchemaNeedsANameThatTheModuleCanTake) {
   const int l_Before = m_Module->RecordCount(c_Shemas);
   const struct {
