@@ -236,23 +236,30 @@ TImportResult ImportDatasetFromCSV(const QString& _TableName, TMemTable& _MemDat
   return irFailure;
 }
 
-bool ImportDataset(const QString& _TableName, TMemTable& _MemData, const QString& _DefaultShema,
-                   const QString& _NonStopShema, const QString& _FileName, bool _Migration, const QString& _Caption,
-                   bool _Restore) {
+TImportResult ImportDatasetOutcome(const QString& _TableName, TMemTable& _MemData, const QString& _DefaultShema,
+                                   const QString& _NonStopShema, const QString& _FileName, bool _Migration,
+                                   const QString& _Caption, bool _Restore) {
   QString l_FileName = _FileName;
   if (l_FileName.isEmpty()) {
     l_FileName = AskFile(fdOpen, _Caption, "pnlImportCaption");
-    if (l_FileName.isEmpty()) return true;
+    if (l_FileName.isEmpty()) return irDeclined;
   }
   int l_ErrorPos = 0;
   const TImportResult l_Result =
       ImportDatasetFromCSV(_TableName, _MemData, l_FileName, _DefaultShema, _NonStopShema, _Migration, l_ErrorPos, _Restore);
-  if (l_Result != irFailure) return true;
+  if (l_Result != irFailure) return l_Result;
   if (!_Restore && l_ErrorPos >= 0) {
     if (_TableName == c_Prop)
       UserInterface().ShowMessage(mtInfo, Text("pnlImportPropFailed"));
     else
       UserInterface().ShowMessage(mtError, FillPlaceholders(Text("pnlImportError"), {QString::number(l_ErrorPos)}), true);
   }
-  return false;
+  return irFailure;
+}
+
+bool ImportDataset(const QString& _TableName, TMemTable& _MemData, const QString& _DefaultShema,
+                   const QString& _NonStopShema, const QString& _FileName, bool _Migration, const QString& _Caption,
+                   bool _Restore) {
+  return ImportDatasetOutcome(_TableName, _MemData, _DefaultShema, _NonStopShema, _FileName, _Migration, _Caption,
+                              _Restore) != irFailure;
 }

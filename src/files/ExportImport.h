@@ -21,6 +21,11 @@ enum TImportResult { irFailure = 0, irSuccess = 1, irDeclined = 2 };
 
 // Asks for the file (open dialog titled _Caption, or pnlImportCaption) unless _FileName is
 // given; a cancelled dialog does nothing. Reports a failure unless _Restore; false on failure.
+// ImportDatasetOutcome tells how it ended: a cancelled dialog and a declined limit question
+// are irDeclined, which lets a command do its follow-up only when a file came in.
+TImportResult ImportDatasetOutcome(const QString& _TableName, TMemTable& _MemData, const QString& _DefaultShema,
+                                   const QString& _NonStopShema, const QString& _FileName, bool _Migration,
+                                   const QString& _Caption, bool _Restore);
 bool ImportDataset(const QString& _TableName, TMemTable& _MemData, const QString& _DefaultShema,
                    const QString& _NonStopShema, const QString& _FileName, bool _Migration, const QString& _Caption,
                    bool _Restore);

@@ -4,6 +4,7 @@
 #include "transfer/OperationRunner.h"
 #include "transfer/TransferViews.h"
 #include "ui/AboutDlg.h"
+#include "ui/AttachToGoogleDriveDlg.h"
 #include "ui/BackupRestoreDlg.h"
 #include "ui/ConnectingDlg.h"
 #include "ui/ConnectionPage.h"
@@ -14,6 +15,7 @@
 #include "ui/Main.h"
 #include "ui/MessageDlg.h"
 #include "ui/MoreHelpDlg.h"
+#include "ui/PageCommands.h"
 #include "ui/PasswordDlg.h"
 #include "ui/Report.h"
 #include "ui/ReportDlg.h"
@@ -100,6 +102,8 @@ TDialogs CreateDialogs(TfrmMain& _Main, TWidgetUserInterface& _UserInterface) {
   _Main.SetAboutWindow(l_Dialogs.About);
   l_Dialogs.ExportImport = new TfrmExportImportDlg(&_Main);
   _Main.AddTranslatedWindow(TfrmExportImportDlg::SectionName, l_Dialogs.ExportImport);
+  l_Dialogs.AttachToGoogleDrive = new TfrmAttachToGoogleDriveDlg(&_Main);
+  _Main.AddTranslatedWindow(TfrmAttachToGoogleDriveDlg::SectionName, l_Dialogs.AttachToGoogleDrive);
   _UserInterface.SetConnectingDialog(l_Dialogs.Connecting);
   _UserInterface.AddAbortableDialog(l_Dialogs.Password);
   _UserInterface.AddAbortableDialog(l_Dialogs.EventListParameters);
@@ -110,5 +114,7 @@ TDialogs CreateDialogs(TfrmMain& _Main, TWidgetUserInterface& _UserInterface) {
   _UserInterface.AddAbortableDialog(l_Dialogs.ExportImport);
   _UserInterface.AddAbortableDialog(l_Dialogs.ShemaOperation);
   _UserInterface.AddAbortableDialog(l_Dialogs.TestEmail);
+  _UserInterface.AddAbortableDialog(l_Dialogs.AttachToGoogleDrive);
+  ConnectPageCommands(_Main, l_Dialogs);
   return l_Dialogs;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 class TfrmAboutDlg;
+class TfrmAttachToGoogleDriveDlg;
 class TfrmBackupRestoreDlg;
 class TfrmDataTransferDlg;
 class TfrmEventListParametersDlg;
@@ -43,10 +44,11 @@ struct TDialogs {
   TfrmReportDlg* Report = nullptr;
   TfrmAboutDlg* About = nullptr;
   TfrmExportImportDlg* ExportImport = nullptr;
+  TfrmAttachToGoogleDriveDlg* AttachToGoogleDrive = nullptr;
 };
 
 // Creates the dialogs in their start-up order and wires them to the main window (the
-// login of its connect command, its translations) and to the user interface the core
-// calls; they switch the main window's modes through MainWindow(). The main window must
+// login of its connect command, its translations, its pages' commands) and to the user
+// interface the core calls; they switch the main window's modes through MainWindow(). The main window must
 // already know its data module.
 TDialogs CreateDialogs(TfrmMain& _Main, TWidgetUserInterface& _UserInterface);

@@ -14,6 +14,7 @@
 #include "link/USBLinkFixture.h"
 #include "model/MainDM.h"
 #include "model/TextBuffer.h"
+#include "sim/ModuleContent.h"
 #include "transfer/ModuleRecordTransfer.h"
 #include "transfer/Operation.h"
 #include "transfer/OperationRunner.h"
@@ -54,7 +55,6 @@ public:
   int Maximum = 0;
 };
 
-inline const char* const c_Tables[] = {"USER", "SCHEMAS", "FSCH", "HOL", "APPIDS", "TRANSL"};
 }  // namespace BackupFixture
 using namespace BackupFixture;
 
@@ -116,7 +116,7 @@ protected:
   // Every stored record of the tables a backup carries, with the settings.
   std::string ModuleContent() const {
     QStringList l_Content;
-    for (const char* l_Table : c_Tables) l_Content << m_Module->RecordLines(QString::fromLatin1(l_Table));
+    for (const char* l_Table : ModuleContent::c_BackedUpTables) l_Content << m_Module->RecordLines(QString::fromLatin1(l_Table));
     return l_Content.join(QLatin1Char('\n')).toStdString();
   }
   void Seed(int _Users, int _Schemas) {

@@ -1,23 +1,13 @@
 #include "BackupFixture.h"
 #include "module-sim/SimFill.h"
+#include "sim/ModuleContent.h"
 
-// A module filled across several record windows of every table, backed up, emptied and
-// restored, holds the same records field by field. The full capacity runs in
-// bench/backup_bench.cpp.
-namespace {
-const char* const c_Codes[] = {"APP", "USR", "SCH", "TCN", "THL"};
+using ModuleContent::Records;
 
-QStringList Records(const TModuleSim& _Module) {
-  QStringList l_Records;
-  for (const char* l_Table : c_Tables) {
-    const QString l_Name = QString::fromLatin1(l_Table);
-    for (const QString& l_Line : _Module.RecordLines(l_Name)) l_Records << l_Name + QLatin1Char(' ') + l_Line;
-  }
-  return l_Records;
-}
-}  // namespace
-
-class BackupCapacity : public Backup {
+// A module filled across several record windows of every table, and one filled to the
+// capacity of every table, backed up, emptied and restored, holds the same records field by
+// field.
+class BackupCapacity : public Backup, public ::testing::WithParamInterface<TSimFill> {
 protected:
   void SetUp() override {
     Backup::SetUp();
@@ -27,22 +17,17 @@ protected:
   }
 };
 
-TEST_F(BackupCapacity, ModuleFilledAcrossManyWindowsComesBackFieldByField) {
-  // Users, app IDs and holidays over several windows of 20; schemas, timed-control schemas
-  // and texts at the module's capacity.
-  const TSimFill l_Fill{.Users = 130, .AppidsPerUser = 3, .Schemas = 50, .TimedSchemas = 10, .Holidays = 45,
-                        .Events = 60, .Texts = 42};
+TEST_P(BackupCapacity, ModuleComesBackFieldByField) {
+  const TSimFill l_Fill = GetParam();
   ASSERT_TRUE(FillModule(*m_Module, l_Fill));
   ASSERT_EQ(m_Module->RecordCount(QStringLiteral("APPIDS")), l_Fill.Users * l_Fill.AppidsPerUser);
+  ASSERT_EQ(m_Module->RecordCount(QStringLiteral("HOL")), l_Fill.Holidays);
   const QStringList l_Before = Records(*m_Module);
   const QStringList l_Events = m_Module->RecordLines(QStringLiteral("LOG"));
 
   const QString l_Archive = Archive();
   ASSERT_TRUE(RunBackupTo(l_Archive).Succeeded()) << Messages();
-  for (const char* l_Code : c_Codes)
-    ASSERT_TRUE(m_Module->Execute(QStringLiteral("VN => %1.RESET").arg(QString::fromLatin1(l_Code))).contains("OK"));
-  for (const QString& l_Line : m_Module->RecordLines(QStringLiteral("TRANSL")))
-    ASSERT_TRUE(m_Module->Execute(QStringLiteral("VN => CUS.MOD:<key=%1>*<val=Más>").arg(l_Line.section(u'>', 1, 1).mid(1))).contains("OK"));
+  ASSERT_TRUE(ModuleContent::Scramble(*m_Module));
   ASSERT_NE(Records(*m_Module), l_Before);
 
   ASSERT_TRUE(RunRestoreFrom(l_Archive).Succeeded()) << Messages();
@@ -52,3 +37,13 @@ TEST_F(BackupCapacity, ModuleFilledAcrossManyWindowsComesBackFieldByField) {
   EXPECT_EQ(m_Module->RecordLines(QStringLiteral("LOG")), l_Events);
   EXPECT_EQ(Messages(), "");
 }
+
+// Users, app IDs and holidays over several windows of 20, the rest at capacity; and a module
+// full in every table.
+INSTANTIATE_TEST_SUITE_P(Fills, BackupCapacity,
+                         ::testing::Values(TSimFill{.Users = 130, .AppidsPerUser = 3, .Schemas = 50, .TimedSchemas = 10,
+                                                    .Holidays = 45, .Events = 60, .Texts = 42},
+                                           TSimFill::Full()),
+                         [](const ::testing::TestParamInfo<TSimFill>& _Info) {
+                           return _Info.index == 0 ? std::string("ManyWindows") : std::string("Full");
+                         });

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "module-sim/SimFill.h"
+#include "sim/ModuleContent.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
@@ -182,31 +183,35 @@ TEST_F(TCtlRelayTest, UsersGoOutToAFileAndComeBack) {
   EXPECT_FALSE(m_Module->IsLocked());
 }
 
-// Every table over several relay windows of three: backed up, emptied and restored, the
-// module holds the same records field by field.
-TEST_F(TCtlRelayTest, BackupAndRestoreOfAWholeModule) {
+// Every table over several relay windows of three, and a module full in every table: backed
+// up, emptied and restored, the module holds the same records field by field.
+class TCtlRelayRoundTrip : public TCtlRelayTest, public ::testing::WithParamInterface<TSimFill> {};
+
+TEST_P(TCtlRelayRoundTrip, BackupAndRestoreOfAWholeModule) {
   ASSERT_TRUE(m_Module->Execute(QStringLiteral("VN => USR.RESET")).contains("OK"));
-  ASSERT_TRUE(FillModule(*m_Module, TSimFill{.Users = 11, .AppidsPerUser = 2, .Schemas = 4, .TimedSchemas = 2,
-                                             .Holidays = 7, .Events = 5, .Texts = 3}));
-  const char* const l_Tables[] = {"USER", "APPIDS", "SCHEMAS", "FSCH", "HOL", "TRANSL"};
-  const auto l_Content = [&] {
-    QStringList l_Lines;
-    for (const char* l_Table : l_Tables) l_Lines << m_Module->RecordLines(QString::fromLatin1(l_Table));
-    return l_Lines;
-  };
-  const QStringList l_Before = l_Content();
+  ASSERT_TRUE(FillModule(*m_Module, GetParam()));
+  const QStringList l_Before = ModuleContent::Records(*m_Module);
   TTempDir l_Dir;
   const QString l_Archive = l_Dir.File("module.zip");
   TProgramRun l_Run = Run({"backup", l_Archive});
   ASSERT_EQ(l_Run.ExitCode, 0) << l_Run.Err.toStdString();
-  for (const char* l_Code : {"APP", "USR", "SCH", "TCN", "THL"})
-    ASSERT_TRUE(m_Module->Execute(QStringLiteral("VN => %1.RESET").arg(QString::fromLatin1(l_Code))).contains("OK"));
-  ASSERT_NE(l_Content(), l_Before);
+  ASSERT_TRUE(ModuleContent::Scramble(*m_Module));
+  ASSERT_NE(ModuleContent::Records(*m_Module), l_Before);
   l_Run = Run({"restore", "--yes", l_Archive});
   ASSERT_EQ(l_Run.ExitCode, 0) << l_Run.Err.toStdString();
-  EXPECT_EQ(l_Content(), l_Before);
+  const QStringList l_After = ModuleContent::Records(*m_Module);
+  ASSERT_EQ(l_After.size(), l_Before.size());
+  for (qsizetype i = 0; i < l_Before.size(); ++i) EXPECT_EQ(l_After[i], l_Before[i]);
   EXPECT_FALSE(m_Module->IsLocked());
 }
+
+INSTANTIATE_TEST_SUITE_P(Fills, TCtlRelayRoundTrip,
+                         ::testing::Values(TSimFill{.Users = 11, .AppidsPerUser = 2, .Schemas = 4, .TimedSchemas = 2,
+                                                    .Holidays = 7, .Events = 5, .Texts = 3},
+                                           TSimFill::Full()),
+                         [](const ::testing::TestParamInfo<TSimFill>& _Info) {
+                           return _Info.index == 0 ? std::string("ManyWindows") : std::string("Full");
+                         });
 
 // A bad settings file, a bad address or an unconfirmed deletion is refused before
 // connecting: not even a login reaches the relay.

@@ -137,7 +137,7 @@ int TSimDatabase::Capacity(const TSimTable& _Table) const {
   if (_Table.Name == QLatin1String("USER")) return m_MaxUsers;
   if (_Table.Name == QLatin1String("SCHEMAS")) return 50;
   if (_Table.Name == QLatin1String("FSCH")) return 10;
-  if (_Table.Name == QLatin1String("HOL")) return 200;
+  if (_Table.Name == QLatin1String("HOL")) return MaxHolidays();
   if (_Table.Name == QLatin1String("APPIDS")) return 10 * m_MaxUsers;
   if (_Table.Name == QLatin1String("LOG")) return MaxEvents();
   return static_cast<int>(std::size(g_Texts));

@@ -53,6 +53,8 @@ public:
   // numbers), else under the next number; the oldest entries go when the log is full.
   void AddEvent(const TSimRecord& _Event, int _Index = -1);
   static int MaxEvents() { return 5000; }
+  // As many holidays as the program's holiday report can count.
+  static int MaxHolidays() { return 256; }
 
 private:
   // Lookups of one table, so that a record command costs the same in a full module as in

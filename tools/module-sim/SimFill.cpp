@@ -7,13 +7,13 @@
 #include <functional>
 
 #include "module-sim/ModuleSim.h"
+#include "module-sim/SimDatabase.h"
 
 namespace {
 constexpr int c_LargeModule = 1000;
 constexpr int c_MaxAppidsPerUser = 10;
 constexpr int c_MaxSchemas = 50;
 constexpr int c_MaxTimedSchemas = 10;
-constexpr int c_MaxHolidays = 200;
 constexpr int c_MaxEvents = 5000;
 constexpr int c_MaxTexts = 42;
 constexpr int c_MinutesPerDay = 24 * 60;
@@ -40,7 +40,7 @@ bool AddAll(TModuleSim& _Module, const QString& _Table, int _Count, const std::f
 }  // namespace
 
 TSimFill TSimFill::Full() {
-  return {c_LargeModule, c_MaxAppidsPerUser, c_MaxSchemas, c_MaxTimedSchemas, c_MaxHolidays, c_MaxEvents, c_MaxTexts};
+  return {c_LargeModule, c_MaxAppidsPerUser, c_MaxSchemas, c_MaxTimedSchemas, TSimDatabase::MaxHolidays(), c_MaxEvents, c_MaxTexts};
 }
 
 bool FillModule(TModuleSim& _Module, const TSimFill& _Fill) {

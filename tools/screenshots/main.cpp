@@ -265,7 +265,7 @@ void ShootTransferDialogs(TShooter& _Shooter, TfrmMain& _Main, const TDialogs& _
   l_Shoot(l_Import, "import-users-", [&] {
     l_Import.FileNameEdit()->setText(QStringLiteral("felhasznalok-2016.csv"));
     l_Import.MigrateBox()->setChecked(true);
-    l_Import.DefaultShemaBox()->setCurrentIndex(0);
+    l_Import.DefaultShemaBox()->setCurrentIndex(1);
     l_Import.NonStopShemaBox()->setCurrentIndex(l_Import.NonStopShemaBox()->count() - 1);
   });
 }
