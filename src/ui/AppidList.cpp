@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/Logger.h"
 #include "model/MainDM.h"
 #include "model/TextBuffer.h"
 #include "transfer/DataTransferDlg.h"
@@ -110,11 +111,14 @@ void TAppidList::Bind(TdmMain& _DataModule) {
   const TAppidsFields& l_Appid = _DataModule.Appids;
   m_gtvAppids->Bind(_DataModule.mdAppids, {{l_Appid.NAME}, {l_Appid.RING, gcCheck}, {l_Appid.PUSH_ERROR, gcCheck}},
                     l_Appid.NAME, Qt::AscendingOrder);
-  LoadGridLayout(m_gtvAppids->horizontalHeader(), ViewName);
+  LoadGridLayout(*m_gtvAppids->horizontalHeader(), ViewName, QStringLiteral("LoadGridSettings"));
 }
 
 void TAppidList::SaveLayout() {
-  if (m_DataModule != nullptr) SaveGridLayout(m_gtvAppids->horizontalHeader(), ViewName);
+  if (m_DataModule == nullptr) return;
+  QString l_Error;
+  if (!SaveGridLayout(*m_gtvAppids->horizontalHeader(), ViewName, &l_Error))
+    Log(ltError, QStringLiteral("SaveGridSettings # Failed"), l_Error);
 }
 
 void TAppidList::FitColumns() {

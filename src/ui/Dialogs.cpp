@@ -12,6 +12,7 @@
 #include "ui/DataTransferDlg.h"
 #include "ui/EventListParametersDlg.h"
 #include "ui/ExportImportDlg.h"
+#include "ui/LocalizationEditDlg.h"
 #include "ui/Main.h"
 #include "ui/MessageDlg.h"
 #include "ui/MoreHelpDlg.h"
@@ -20,8 +21,12 @@
 #include "ui/Report.h"
 #include "ui/ReportDlg.h"
 #include "ui/ResetDlg.h"
+#include "ui/ShemaOperationDlg.h"
+#include "ui/SimIdentifierEditDlg.h"
+#include "ui/SimIdentifiersDlg.h"
 #include "ui/SyncDateTimeDlg.h"
 #include "ui/UserOperationDlg.h"
+#include "ui/TestEmailDlg.h"
 #include "ui/UserParametersDlg.h"
 #include "ui/WidgetUserInterface.h"
 
@@ -31,6 +36,10 @@ TDialogs CreateDialogs(TfrmMain& _Main, TWidgetUserInterface& _UserInterface) {
   l_Dialogs.MoreHelp = new TfrmMoreHelpDlg(&_Main, l_DataModule ? l_DataModule->Settings.MORE_HELP : TMemField());
   _Main.SetMoreHelpWindow(l_Dialogs.MoreHelp);
   _Main.AddTranslatedWindow(TfrmMoreHelpDlg::SectionName, l_Dialogs.MoreHelp);
+  l_Dialogs.LocalizationEdit = new TfrmLocalizationEditDlg(&_Main);
+  _Main.AddTranslatedWindow(TfrmLocalizationEditDlg::SectionName, l_Dialogs.LocalizationEdit);
+  l_Dialogs.TestEmail = new TfrmTestEmailDlg(&_Main);
+  _Main.AddTranslatedWindow(TfrmTestEmailDlg::SectionName, l_Dialogs.TestEmail);
 
   l_Dialogs.Password = new TfrmPasswordDlg(&_Main);
   if (l_DataModule != nullptr) {
@@ -49,9 +58,18 @@ TDialogs CreateDialogs(TfrmMain& _Main, TWidgetUserInterface& _UserInterface) {
 
   l_Dialogs.BackupRestore = new TfrmBackupRestoreDlg(&_Main);
   _Main.AddTranslatedWindow(TfrmBackupRestoreDlg::SectionName, l_Dialogs.BackupRestore);
+  if (l_DataModule != nullptr) {
+    // The entry dialog first: the list opens it.
+    l_Dialogs.SimIdentifierEdit = new TfrmSimIdentifierEditDlg(&_Main);
+    _Main.AddTranslatedWindow(TfrmSimIdentifierEditDlg::SectionName, l_Dialogs.SimIdentifierEdit);
+    l_Dialogs.SimIdentifiers = new TfrmSimIdentifiersDlg(&_Main, *l_DataModule, *l_Dialogs.SimIdentifierEdit);
+    _Main.AddTranslatedWindow(TfrmSimIdentifiersDlg::SectionName, l_Dialogs.SimIdentifiers);
+  }
 
   l_Dialogs.Message = new TfrmMessageDlg(&_Main);
   _Main.AddTranslatedWindow(TfrmMessageDlg::SectionName, l_Dialogs.Message);
+  l_Dialogs.ShemaOperation = new TfrmShemaOperationDlg(&_Main);
+  _Main.AddTranslatedWindow(TfrmShemaOperationDlg::SectionName, l_Dialogs.ShemaOperation);
 
   l_Dialogs.Connecting = new TfrmTCPConnectingDlg(&_Main);
   _Main.AddTranslatedWindow(TfrmTCPConnectingDlg::SectionName, l_Dialogs.Connecting);
@@ -101,6 +119,8 @@ TDialogs CreateDialogs(TfrmMain& _Main, TWidgetUserInterface& _UserInterface) {
   _UserInterface.AddAbortableDialog(l_Dialogs.Report);
   _UserInterface.AddAbortableDialog(l_Dialogs.About);
   _UserInterface.AddAbortableDialog(l_Dialogs.ExportImport);
+  _UserInterface.AddAbortableDialog(l_Dialogs.ShemaOperation);
+  _UserInterface.AddAbortableDialog(l_Dialogs.TestEmail);
   _UserInterface.AddAbortableDialog(l_Dialogs.AttachToGoogleDrive);
   // The nested dialog first: it closes before the one it sits on.
   _UserInterface.AddAbortableDialog(l_Dialogs.AppidOperation);

@@ -7,15 +7,20 @@ class TfrmBackupRestoreDlg;
 class TfrmDataTransferDlg;
 class TfrmEventListParametersDlg;
 class TfrmExportImportDlg;
+class TfrmLocalizationEditDlg;
 class TfrmMain;
 class TfrmMessageDlg;
 class TfrmMoreHelpDlg;
 class TfrmPasswordDlg;
 class TfrmReportDlg;
 class TfrmResetDlg;
+class TfrmShemaOperationDlg;
+class TfrmSimIdentifierEditDlg;
+class TfrmSimIdentifiersDlg;
 class TfrmSyncDateTimeDlg;
 class TfrmTCPConnectingDlg;
 class TfrmUserOperationDlg;
+class TfrmTestEmailDlg;
 class TfrmUserParametersDlg;
 class TWidgetUserInterface;
 
@@ -23,9 +28,15 @@ class TWidgetUserInterface;
 // between uses.
 struct TDialogs {
   TfrmMoreHelpDlg* MoreHelp = nullptr;
+  TfrmLocalizationEditDlg* LocalizationEdit = nullptr;
+  TfrmTestEmailDlg* TestEmail = nullptr;
   TfrmPasswordDlg* Password = nullptr;
   TfrmBackupRestoreDlg* BackupRestore = nullptr;
+  // The identifier book and its entry dialog; none without a data module.
+  TfrmSimIdentifiersDlg* SimIdentifiers = nullptr;
+  TfrmSimIdentifierEditDlg* SimIdentifierEdit = nullptr;
   TfrmMessageDlg* Message = nullptr;
+  TfrmShemaOperationDlg* ShemaOperation = nullptr;
   TfrmTCPConnectingDlg* Connecting = nullptr;
   TfrmDataTransferDlg* DataTransfer = nullptr;
   TfrmEventListParametersDlg* EventListParameters = nullptr;

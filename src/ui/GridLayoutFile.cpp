@@ -11,7 +11,6 @@ namespace {
 
 const QString c_LayoutGroup = QStringLiteral("Layout");
 const QString c_HeaderKey = QStringLiteral("Header");
-const QString c_SaveFailed = QStringLiteral("SaveGridSettings # Failed");
 
 QString LayoutFile(const QString& _View) {
   return TProgramPaths::GridSettingsFolder() + QLatin1Char('/') + _View + QStringLiteral(".ini");
@@ -19,29 +18,31 @@ QString LayoutFile(const QString& _View) {
 
 }  // namespace
 
-void SaveGridLayout(QHeaderView* _Header, const QString& _View) {
+bool SaveGridLayout(const QHeaderView& _Header, const QString& _View, QString* _Error) {
   const QString l_Folder = TProgramPaths::GridSettingsFolder();
   if (!QDir().mkpath(l_Folder)) {
-    Log(ltError, c_SaveFailed, QStringLiteral("Cannot create %1").arg(l_Folder));
-    return;
+    if (_Error) *_Error = QStringLiteral("Cannot create %1").arg(l_Folder);
+    return false;
   }
   TIniFile l_File(LayoutFile(_View));
   // The layout files are the program's own: a damaged one is replaced, not kept.
   if (l_File.LoadResult() == ilNotText) l_File.Clear();
   QString l_Error = QStringLiteral("Cannot store the layout in ") + l_File.FileName();
-  if (!l_File.WriteString(c_LayoutGroup, c_HeaderKey, QString::fromLatin1(_Header->saveState().toBase64())) ||
-      !l_File.UpdateFile(&l_Error))
-    Log(ltError, c_SaveFailed, l_Error);
+  const bool l_Stored =
+      l_File.WriteString(c_LayoutGroup, c_HeaderKey, QString::fromLatin1(_Header.saveState().toBase64())) &&
+      l_File.UpdateFile(&l_Error);
+  if (!l_Stored && _Error) *_Error = l_Error;
+  return l_Stored;
 }
 
-void LoadGridLayout(QHeaderView* _Header, const QString& _View) {
+void LoadGridLayout(QHeaderView& _Header, const QString& _View, const QString& _Sender) {
   const TIniFile l_File(LayoutFile(_View));
   if (l_File.LoadResult() == ilMissing) return;
   if (l_File.LoadResult() != ilOk) {
-    Log(ltWarning, QStringLiteral("LoadGridSettings"), l_File.LoadError());
+    Log(ltWarning, _Sender, l_File.LoadError());
     return;
   }
   const QByteArray l_State = QByteArray::fromBase64(l_File.ReadString(c_LayoutGroup, c_HeaderKey, QString()).toLatin1());
-  if (!l_State.isEmpty() && !_Header->restoreState(l_State))
-    Log(ltWarning, QStringLiteral("LoadGridSettings"), QStringLiteral("Layout of %1 not restored").arg(_View));
+  if (!l_State.isEmpty() && !_Header.restoreState(l_State))
+    Log(ltWarning, _Sender, QStringLiteral("Layout of %1 not restored").arg(_View));
 }

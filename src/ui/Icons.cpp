@@ -156,3 +156,8 @@ QPixmap ResourcePicture(const QWidget* _Owner, const QString& _ResourceFile, QSt
   if (!l_Picture.isNull()) return l_Picture;
   return _Owner->style()->standardIcon(_BuiltIn, nullptr, _Owner).pixmap(_Size, _Size);
 }
+
+QPixmap ResourcePicture(const QString& _ResourceFile, const QIcon& _BuiltIn, int _Size) {
+  const QPixmap l_Picture = LoadPicture(TProgramPaths::ResourceFile(_ResourceFile));
+  return l_Picture.isNull() ? _BuiltIn.pixmap(_Size, _Size) : l_Picture;
+}

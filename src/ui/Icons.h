@@ -69,3 +69,5 @@ TIcons& Icons();
 // style's built-in picture of that kind.
 QPixmap ResourcePicture(const QWidget* _Owner, const QString& _ResourceFile, QStyle::StandardPixmap _BuiltIn,
                         int _Size = 48);
+// The same with one of the program's own pictures as the built-in one.
+QPixmap ResourcePicture(const QString& _ResourceFile, const QIcon& _BuiltIn, int _Size = 48);

@@ -21,6 +21,7 @@
 #include "transfer/FreshConnectionReads.h"
 #include "ui/AboutDlg.h"
 #include "ui/ConnectionPage.h"
+#include "ui/DataGrid.h"
 #include "ui/FormPosition.h"
 #include "ui/GroupCaptions.h"
 #include "ui/Icons.h"
@@ -187,6 +188,8 @@ void TfrmMain::Localize() {
     if (l_Window.Window.isNull()) continue;
     l_Window.Texts->Apply(l_Translation.Section(l_Window.Section));
     FixTheGroupsCaptions(l_Window.Window);
+    // A dialog's grid has the prompt and empty text of the message table.
+    LocalizeGrids(l_Window.Window);
   }
   m_DataModule->LocalizeFieldLabels(l_Translation.Section(TTranslation::FieldLabelsSection));
   m_DataModule->LocalizeLookups();

@@ -3,10 +3,12 @@
 #include <QTableView>
 #include <QTreeView>
 
+#include "base/Logger.h"
 #include "ui/GridLayoutFile.h"
 #include "ui/Main.h"
 
-// The main window's grid views, found by their names among the window's controls.
+// The window's grid views, found by their names among its controls, keep their layouts
+// in the files of GridLayoutFile.
 namespace {
 
 QHeaderView* ColumnHeader(QWidget* _Window, const QString& _View) {
@@ -25,11 +27,15 @@ const QStringList& TfrmMain::GridViewNames() {
 }
 
 void TfrmMain::SaveGridSettings() {
-  for (const QString& l_View : GridViewNames())
-    if (QHeaderView* l_Header = ColumnHeader(this, l_View)) SaveGridLayout(l_Header, l_View);
+  for (const QString& l_View : GridViewNames()) {
+    QHeaderView* l_Header = ColumnHeader(this, l_View);
+    if (l_Header == nullptr) continue;
+    QString l_Error;
+    if (!SaveGridLayout(*l_Header, l_View, &l_Error)) Log(ltError, QStringLiteral("SaveGridSettings # Failed"), l_Error);
+  }
 }
 
 void TfrmMain::LoadGridSettings() {
   for (const QString& l_View : GridViewNames())
-    if (QHeaderView* l_Header = ColumnHeader(this, l_View)) LoadGridLayout(l_Header, l_View);
+    if (QHeaderView* l_Header = ColumnHeader(this, l_View)) LoadGridLayout(*l_Header, l_View, QStringLiteral("LoadGridSettings"));
 }

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -89,4 +90,12 @@ void TfrmMoreHelpDlg::resizeEvent(QResizeEvent* _Event) {
 void TfrmMoreHelpDlg::changeEvent(QEvent* _Event) {
   QWidget::changeEvent(_Event);
   if (_Event->type() == QEvent::PaletteChange && isVisible()) ShowMoreHelp(true);
+}
+
+void TfrmMoreHelpDlg::keyPressEvent(QKeyEvent* _Event) {
+  if (_Event->key() == Qt::Key_Return || _Event->key() == Qt::Key_Enter) {
+    m_btnClose->click();
+    return;
+  }
+  QWidget::keyPressEvent(_Event);
 }

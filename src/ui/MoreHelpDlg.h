@@ -34,6 +34,8 @@ protected:
   void closeEvent(QCloseEvent* _Event) override;
   void resizeEvent(QResizeEvent* _Event) override;
   void changeEvent(QEvent* _Event) override;
+  // "Bezárás" is the default button: Enter closes, unless a link of the text has it.
+  void keyPressEvent(QKeyEvent* _Event) override;
 
 private:
   void TableChanged(const TMemTableChange& _Change) override;

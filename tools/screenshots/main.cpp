@@ -2,8 +2,9 @@
 // connection and status pages in Hungarian and English, in the default and the dark
 // theme, the status page in a small window, the more-details window, the backup window
 // and the About box in both languages (the backup window also in the dark theme), the transfer
-// dialogs (progress, user and event-log queries, clock, user import) and the user and app-ID
-// dialogs in Hungarian with the default theme and in English with the dark one, and the connecting window over the greyed
+// dialogs (progress, user and event-log queries, clock, user import), the user and app-ID
+// dialogs, the schema, SIM identifier, customised-text and test e-mail dialogs in Hungarian
+// with the default theme and in English with the dark one, and the connecting window over the greyed
 // status of a lost connection; the event-log, timed-control, schema and user pages
 // filled from the demo module in both languages and themes. Run with QT_SCALE_FACTOR
 // set (to 2, say), it takes only the user page, named "users-hu-<percent>.png".
@@ -56,6 +57,7 @@
 #include "ui/EventListParametersDlg.h"
 #include "ui/HolidayCalendar.h"
 #include "ui/HolidaysPage.h"
+#include "ui/LocalizationEditDlg.h"
 #include "transfer/DeviceParameters.h"
 #include "ui/AdminPage.h"
 #include "ui/Main.h"
@@ -65,7 +67,11 @@
 #include "ui/PasswordDlg.h"
 #include "ui/StatusPage.h"
 #include "ui/ReportDlg.h"
+#include "ui/ShemaOperationDlg.h"
+#include "ui/SimIdentifierEditDlg.h"
+#include "ui/SimIdentifiersDlg.h"
 #include "ui/SyncDateTimeDlg.h"
+#include "ui/TestEmailDlg.h"
 #include "ui/Theme.h"
 #include "ui/UserParametersDlg.h"
 #include "ui/WidgetUserInterface.h"
@@ -298,6 +304,55 @@ void ShootUserDialogs(TShooter& _Shooter, TfrmMain& _Main, const TDialogs& _Dial
   _Main.SetBaseMode();
 }
 
+// The schema dialog of both kinds, the SIM identifier book and its entry, the customised
+// text and the test e-mail, each shown without its own event loop and filled as a user
+// would have them.
+void ShootCommonDialogs(TShooter& _Shooter, TfrmMain& _Main, const TDialogs& _Dialogs, TdmMain& _Data,
+                        const char* _Suffix) {
+  const auto l_File = [_Suffix](const char* _Name) { return QByteArray(_Name) + _Suffix + ".png"; };
+  const auto l_Shoot = [&](QDialog& _Dialog, const char* _Name, const std::function<void()>& _Fill) {
+    _Dialog.show();
+    _Fill();
+    _Shooter.Window(_Main, l_File(_Name).constData(), {&_Dialog});
+    _Dialog.hide();
+  };
+  TfrmShemaOperationDlg& l_Shema = *_Dialogs.ShemaOperation;
+  _Data.mdShemas.First();
+  l_Shema.SetDataSource(ShemaFieldSet(_Data.Shemas), QStringLiteral("SCHEMAS"));
+  l_Shema.SetEditState(StateEdit);
+  l_Shema.setWindowTitle(TextBuffer().Text(QStringLiteral("pnlShema")));
+  l_Shoot(l_Shema, "shema-dialog-", [] {});
+  _Data.mdGlobalShemas.First();
+  l_Shema.SetDataSource(ShemaFieldSet(_Data.GlobalShemas), QStringLiteral("FSCH"));
+  l_Shema.setWindowTitle(TextBuffer().Text(QStringLiteral("pnlGlobalShema")));
+  l_Shoot(l_Shema, "timer-dialog-", [] {});
+
+  if (_Dialogs.SimIdentifiers != nullptr) {
+    // A book of a few entries beside the demo module's.
+    if (_Data.mdSimIdentifiers.RecordCount() < 3)
+      for (const auto& [l_Label, l_Id] : {std::pair{"Főbejárat", "7F00A1C2"}, {"Garázskapu", "7F00B3D4"}}) {
+        _Data.mdSimIdentifiers.Append();
+        _Data.SimIdentifiers.LABEL.SetAsString(QString::fromUtf8(l_Label));
+        _Data.SimIdentifiers.ID.SetAsString(QString::fromLatin1(l_Id));
+        _Data.mdSimIdentifiers.Post();
+      }
+    l_Shoot(*_Dialogs.SimIdentifiers, "sims-", [] {});
+    TfrmSimIdentifierEditDlg& l_Sim = *_Dialogs.SimIdentifierEdit;
+    l_Shoot(l_Sim, "sim-edit-", [&] {
+      l_Sim.NameEdit()->setText(QStringLiteral("Garázskapu"));
+      l_Sim.IdentifierEdit()->setText(QStringLiteral("7F00B3D4"));
+    });
+  }
+  TfrmLocalizationEditDlg& l_Text = *_Dialogs.LocalizationEdit;
+  _Data.mdLocalization.First();
+  l_Shoot(l_Text, "customization-edit-", [&] {
+    l_Text.CaptionEdit()->setText(_Data.Localization.CAPTION.AsString());
+    l_Text.TextEdit()->setText(_Data.Localization.LOCALIZATION.AsString());
+  });
+  TfrmTestEmailDlg& l_Mail = *_Dialogs.TestEmail;
+  l_Shoot(l_Mail, "test-email-", [&] { l_Mail.AddressBox()->setEditText(QStringLiteral("szerviz@varnok.hu")); });
+}
+
 // Reads the tables the grid pages show from the module, as their read commands do.
 bool ReadGridTables() {
   for (const QString* l_Table : {&g_User, &g_Shema, &g_GlobalShema, &g_EventLog})
@@ -518,6 +573,10 @@ int main(int argc, char** argv) {
       SelectTheme(l_Main, TTheme::DarkTheme);
       ShootTransferDialogs(l_Shooter, l_Main, l_Dialogs, "en-dark");
       ShootUserDialogs(l_Shooter, l_Main, l_Dialogs, "en-dark");
+      ShootCommonDialogs(l_Shooter, l_Main, l_Dialogs, l_DataModule, "en-dark");
+      SelectLanguage(l_Main, TTranslation::DefaultLanguage);
+      SelectTheme(l_Main, TTheme::DefaultTheme);
+      ShootCommonDialogs(l_Shooter, l_Main, l_Dialogs, l_DataModule, "hu");
       SelectTheme(l_Main, TTheme::DefaultTheme);
 
       // The relay goes away: the connecting window tells why, the status greys.
