@@ -54,8 +54,13 @@ void TConnectionPage::BuildButtons(QWidget* _Sheet) {
       new QPushButton(Icons().Button(biDisconnect), QStringLiteral("Kapcsolat bontása"), m_pnlButtons), "btnDisconnect");
   m_btnConnect->setToolTip(QStringLiteral("Kapcsolódás a modulhoz a relay szerveren keresztül"));
   m_btnDisconnect->setToolTip(QStringLiteral("Az Internet kapcsolat bontása"));
+  // The identifier book of Internet connections; its command is wired with the dialogs.
+  m_btnSimIdentifiers = Named(
+      new QPushButton(Icons().Button(biSIM), QStringLiteral("SIM azonosítók"), m_pnlButtons), "btnSimIdentifiers");
+  m_btnSimIdentifiers->setToolTip(QStringLiteral("A modulok SIM azonosítóinak listája"));
   l_Layout->addWidget(m_btnConnect);
   l_Layout->addWidget(m_btnDisconnect);
+  l_Layout->addWidget(m_btnSimIdentifiers);
   l_Layout->addStretch(1);
   connect(m_btnConnect, &QPushButton::clicked, this, [this] { btnConnectClick(); });
   connect(m_btnDisconnect, &QPushButton::clicked, this, [this] { btnDisconnectClick(); });

@@ -46,6 +46,9 @@ public:
   bool AwaitingConnection() const { return m_AwaitingConnection; }
 
   QPushButton* ConnectButton() const { return m_btnConnect; }
+  QPushButton* SimIdentifiersButton() const { return m_btnSimIdentifiers; }
+  // Refills the identifier drop-down from the book (after the book was edited).
+  void FillSimIdentifiers();
   QPushButton* DisconnectButton() const { return m_btnDisconnect; }
   QRadioButton* UsbButton() const { return m_rbUSB; }
   QRadioButton* InternetButton() const { return m_rbInternet; }
@@ -57,7 +60,6 @@ public:
 private:
   void BuildButtons(QWidget* _Sheet);
   void BuildModeGroup(QWidget* _Sheet);
-  void FillSimIdentifiers();
   void RadioClick(bool _Internet);
   void SimIdentifierCommitted();
   void EndCommand();
@@ -68,6 +70,7 @@ private:
   QWidget* m_pnlButtons = nullptr;
   QPushButton* m_btnConnect = nullptr;
   QPushButton* m_btnDisconnect = nullptr;
+  QPushButton* m_btnSimIdentifiers = nullptr;
   QGroupBox* m_grpConnectionMode = nullptr;
   QRadioButton* m_rbUSB = nullptr;
   QRadioButton* m_rbInternet = nullptr;

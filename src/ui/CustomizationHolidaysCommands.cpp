@@ -1,4 +1,4 @@
-// The commands of the customisation page (but its row edit) and of the holidays page.
+// The commands of the customisation and holidays pages.
 #include <QPushButton>
 
 #include "base/CommonTypes.h"
@@ -8,6 +8,8 @@
 #include "transfer/RecordTables.h"
 #include "ui/CommandKeys.h"
 #include "ui/CustomizationPage.h"
+#include "ui/Dialogs.h"
+#include "ui/LocalizationEditDlg.h"
 #include "ui/HolidaysPage.h"
 #include "ui/LocalizationGrid.h"
 #include "ui/Main.h"
@@ -34,7 +36,7 @@ void ConnectCustomization(QPushButton* _Button, TfrmMain& _Main, TCustomizationP
 }
 }  // namespace
 
-void ConnectCustomizationCommands(TfrmMain& _Main) {
+void ConnectCustomizationCommands(TfrmMain& _Main, const TDialogs& _Dialogs) {
   auto* l_Page = static_cast<TCustomizationPage*>(_Main.PageController(mpCustomization));
   SetCommandKey(l_Page->ReadButton(), ckRead);
   SetCommandKey(l_Page->ModifyButton(), ckModify);
@@ -43,6 +45,14 @@ void ConnectCustomizationCommands(TfrmMain& _Main) {
   // The event types are the texts of the first group: they follow every change.
   ConnectCustomization(l_Page->ReadButton(), _Main, l_Page, [&_Main] {
     if (ReadRecords(g_Localization, c_LocalizationFilter, tmNormal)) _Main.DataModule()->InitEventType();
+  });
+  TfrmLocalizationEditDlg* l_Editor = _Dialogs.LocalizationEdit;
+  ConnectCustomization(l_Page->ModifyButton(), _Main, l_Page, [&_Main, l_Editor] {
+    TdmMain& l_Model = *_Main.DataModule();
+    if (l_Model.mdLocalization.IsEmpty()) return;
+    if (!l_Editor->EditRow(l_Model.Localization)) return l_Model.CancelLoclaization(false);
+    l_Model.WriteLocalization();
+    l_Model.InitEventType();
   });
   ConnectCustomization(l_Page->ExportButton(), _Main, l_Page, [&_Main] {
     TMemTable& l_Table = _Main.DataModule()->mdLocalization;

@@ -19,6 +19,7 @@
 #include "ui/MainPages.h"
 #include "ui/PageCommands.h"
 #include "ui/Report.h"
+#include "ui/TestEmailDlg.h"
 
 namespace {
 const QString c_SettingsFileKind = QStringLiteral("Prop");
@@ -49,6 +50,15 @@ void ConnectDeviceSettingsCommands(TfrmMain& _Main, const TDialogs& _Dialogs) {
     TSyncMode l_Mode{};
     QDateTime l_Manual;
     if (GetSyncTimeMode(l_Mode, l_Manual)) SyncDateTime(l_Mode, l_Manual);
+  });
+  // The known addresses are offered afresh each time.
+  TfrmTestEmailDlg* l_Mail = _Dialogs.TestEmail;
+  ConnectBracketed(l_Button(TDeviceSettingsPage::dbSendTestEmail), _Main, [&_Main, l_Mail] {
+    TdmMain& l_Model = *_Main.DataModule();
+    l_Model.InitEmailAddresses();
+    QString l_Address;
+    if (!l_Mail->GetAddress(l_Model.EmailAddresses.ADDRESS, l_Address)) return;
+    Inform(SendTestSMS(l_Address) ? "pnlTestEmailSent" : "pnlTestEmailNotSent");
   });
   TfrmAttachToGoogleDriveDlg* l_Attach = _Dialogs.AttachToGoogleDrive;
   ConnectBracketed(l_Button(TDeviceSettingsPage::dbAttachCloud), _Main, [l_Attach] { l_Attach->exec(); });

@@ -1,11 +1,12 @@
 // The commands of the event-log, timed-control, schema and user pages: read, new and modify
-// (users), delete, export, import and print.
+// through their dialogs, delete, export, import and print.
 #include <QPushButton>
 #include <utility>
 
 #include "base/CommonTypes.h"
 #include "files/ExportImport.h"
 #include "model/MainDM.h"
+#include "model/TextBuffer.h"
 #include "transfer/DataTransferDlg.h"
 #include "transfer/RecordTables.h"
 #include "ui/CommandKeys.h"
@@ -17,6 +18,7 @@
 #include "ui/MainPages.h"
 #include "ui/PageCommands.h"
 #include "ui/Report.h"
+#include "ui/ShemaOperationDlg.h"
 #include "ui/ShemaGridPages.h"
 #include "ui/UserOperationDlg.h"
 #include "ui/UserParametersDlg.h"
@@ -46,6 +48,52 @@ bool UserLimitReached(const TdmMain& _Model) {
     Inform("pnlMaxCountOfUser20");
   }
   return true;
+}
+
+// One kind of weekly schema: its table, the data module's operations on it, the dialog's
+// caption, and how many the program keeps offline.
+struct TShemaKind {
+  TMemTable& Table;
+  TShemaFieldSet Fields;
+  const QString& TableName;
+  const char* Caption;
+  const char* LimitMessage;
+  int OfflineLimit;
+  void (TdmMain::*Append)();
+  void (TdmMain::*Write)();
+  void (TdmMain::*Cancel)(bool);
+};
+
+TShemaKind TimerKind(TdmMain& _Model) {
+  constexpr int c_Timers = 10;
+  return {_Model.mdGlobalShemas, ShemaFieldSet(_Model.GlobalShemas), g_GlobalShema, "pnlGlobalShema",
+          "pnlMaxCountOfTiming", c_Timers, &TdmMain::AppendGlobalShema, &TdmMain::WriteGlobalShema,
+          &TdmMain::CancelGlobalShemaOperation};
+}
+
+TShemaKind AccessKind(TdmMain& _Model) {
+  constexpr int c_Shemas = 50;
+  return {_Model.mdShemas, ShemaFieldSet(_Model.Shemas), g_Shema, "pnlShema", "pnlMaxCountOfShema", c_Shemas,
+          &TdmMain::AppendShema, &TdmMain::WriteShema, &TdmMain::CancelShemaOperation};
+}
+
+// "Új" (StateInsert) and "Módosítás" (StateEdit) of a schema page through the schema dialog;
+// the row is kept when the module took it, else dropped or given back.
+void EditShema(TdmMain& _Model, TfrmShemaOperationDlg& _Dialog, const TShemaKind& _Kind, TEditState _State) {
+  const int l_Rows = _Kind.Table.RecordCount();
+  if (_State == StateEdit && l_Rows == 0) return;
+  if (_State == StateInsert) {
+    // Offline the program keeps the module's limit; connected, the module answers for it.
+    if (!_Model.Settings.CONNECTED.AsBoolean() && l_Rows >= _Kind.OfflineLimit) return Inform(_Kind.LimitMessage);
+    (_Model.*_Kind.Append)();
+  }
+  _Dialog.SetDataSource(_Kind.Fields, _Kind.TableName);
+  _Dialog.SetEditState(_State);
+  _Dialog.setWindowTitle(TextBuffer().Text(QString::fromLatin1(_Kind.Caption)));
+  if (_Dialog.ShowModal())
+    (_Model.*_Kind.Write)();
+  else
+    (_Model.*_Kind.Cancel)(_Kind.Table.RecordCount() != l_Rows);
 }
 
 // Exports _Table when it has rows; an empty grid has nothing to export.
@@ -85,8 +133,13 @@ void ConnectEventLog(TfrmMain& _Main, const TDialogs& _Dialogs) {
   ConnectBracketed(l_Page.Button(gcmPrint), _Main, [] { CreateReport(rtEventLog); });
 }
 
-void ConnectTimers(TfrmMain& _Main) {
+void ConnectTimers(TfrmMain& _Main, TfrmShemaOperationDlg* _Dialog) {
   TGridPage& l_Page = GridPage(_Main, mpTimers);
+  for (const auto& [l_Command, l_State] : {std::pair{gcmNew, StateInsert}, std::pair{gcmModify, StateEdit}})
+    ConnectBracketed(l_Page.Button(l_Command), _Main, [&_Main, _Dialog, l_State] {
+      TdmMain& l_Model = *_Main.DataModule();
+      EditShema(l_Model, *_Dialog, TimerKind(l_Model), l_State);
+    });
   ConnectBracketed(l_Page.Button(gcmRead), _Main, [] { ReadRecords(g_GlobalShema, QString(), tmNormal); });
   ConnectBracketed(l_Page.Button(gcmDelete), _Main, [&_Main] {
     TdmMain& l_Model = *_Main.DataModule();
@@ -101,8 +154,13 @@ void ConnectTimers(TfrmMain& _Main) {
   ConnectBracketed(l_Page.Button(gcmPrint), _Main, [] { CreateReport(rtGlobalShema); });
 }
 
-void ConnectShemas(TfrmMain& _Main) {
+void ConnectShemas(TfrmMain& _Main, TfrmShemaOperationDlg* _Dialog) {
   TGridPage& l_Page = GridPage(_Main, mpShemas);
+  for (const auto& [l_Command, l_State] : {std::pair{gcmNew, StateInsert}, std::pair{gcmModify, StateEdit}})
+    ConnectBracketed(l_Page.Button(l_Command), _Main, [&_Main, _Dialog, l_State] {
+      TdmMain& l_Model = *_Main.DataModule();
+      EditShema(l_Model, *_Dialog, AccessKind(l_Model), l_State);
+    });
   ConnectBracketed(l_Page.Button(gcmRead), _Main, [] { ReadRecords(g_Shema, QString(), tmNormal); });
   ConnectBracketed(l_Page.Button(gcmDelete), _Main, [&_Main] {
     TdmMain& l_Model = *_Main.DataModule();
@@ -157,7 +215,7 @@ void ConnectUsers(TfrmMain& _Main, const TDialogs& _Dialogs) {
 void ConnectGridPageCommands(TfrmMain& _Main, const TDialogs& _Dialogs) {
   for (const TMainPage l_Page : {mpEventLog, mpTimers, mpShemas, mpUsers}) SetGridKeys(GridPage(_Main, l_Page));
   ConnectEventLog(_Main, _Dialogs);
-  ConnectTimers(_Main);
-  ConnectShemas(_Main);
+  ConnectTimers(_Main, _Dialogs.ShemaOperation);
+  ConnectShemas(_Main, _Dialogs.ShemaOperation);
   ConnectUsers(_Main, _Dialogs);
 }

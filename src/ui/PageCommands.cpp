@@ -8,13 +8,16 @@
 #include "model/MainDM.h"
 #include "model/TextBuffer.h"
 #include "ui/CommandKeys.h"
+#include "ui/ConnectionPage.h"
 #include "ui/CustomizationPage.h"
+#include "ui/Dialogs.h"
 #include "ui/DataGrid.h"
 #include "ui/GridContextMenu.h"
 #include "ui/GridPage.h"
 #include "ui/LocalizationGrid.h"
 #include "ui/Main.h"
 #include "ui/OperationBracket.h"
+#include "ui/SimIdentifiersDlg.h"
 #include "ui/StatusPage.h"
 #include "ui/SystemLogGrid.h"
 
@@ -50,10 +53,18 @@ void ConnectGridMenus(TfrmMain& _Main) {
 
 void ConnectPageCommands(TfrmMain& _Main, const TDialogs& _Dialogs) {
   SetCommandKey(_Main.StatusPage()->ReadButton(), ckRead);
+  // The identifier book disables the window itself; the drop-down shows its names after.
+  if (TfrmSimIdentifiersDlg* l_Book = _Dialogs.SimIdentifiers) {
+    TConnectionPage* l_Connection = _Main.ConnectionPage();
+    QObject::connect(l_Connection->SimIdentifiersButton(), &QPushButton::clicked, l_Book, [l_Book, l_Connection] {
+      l_Book->ShowModal();
+      l_Connection->FillSimIdentifiers();
+    });
+  }
   ConnectDeviceSettingsCommands(_Main, _Dialogs);
   ConnectAdminCommands(_Main);
   ConnectGridPageCommands(_Main, _Dialogs);
-  ConnectCustomizationCommands(_Main);
+  ConnectCustomizationCommands(_Main, _Dialogs);
   ConnectHolidaysCommands(_Main);
   ConnectGridMenus(_Main);
 }

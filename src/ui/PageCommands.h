@@ -20,5 +20,5 @@ void Inform(const char* _Key);
 void ConnectDeviceSettingsCommands(TfrmMain& _Main, const TDialogs& _Dialogs);
 void ConnectAdminCommands(TfrmMain& _Main);
 void ConnectGridPageCommands(TfrmMain& _Main, const TDialogs& _Dialogs);
-void ConnectCustomizationCommands(TfrmMain& _Main);
+void ConnectCustomizationCommands(TfrmMain& _Main, const TDialogs& _Dialogs);
 void ConnectHolidaysCommands(TfrmMain& _Main);
