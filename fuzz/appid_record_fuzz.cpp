@@ -6,6 +6,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _Data, size_t _Size) {
   TdmMain& l_Model = fuzzmodel::Model();
+  // The table shows the current user's app IDs only; every row counts here.
+  l_Model.mdAppids.SetFiltered(false);
   fuzzmodel::KeepSmall(l_Model.mdAppids);
   const int l_Before = l_Model.mdAppids.RecordCount();
   const QString l_Record = QString::fromUtf8(reinterpret_cast<const char*>(_Data), static_cast<qsizetype>(_Size));

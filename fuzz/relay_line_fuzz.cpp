@@ -78,9 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _Data, size_t _Size) {
   qsizetype l_Total = 0;
   for (const QByteArray& l_Line : l_Lines) {
     FUZZ_CHECK(!l_Line.contains(RelayLineStart) && !l_Line.contains(RelayLineEnd));
-    l_Total += l_Line.size() + 4;
+    // Start and end bytes, and the two checksum digits of a line with text.
+    l_Total += l_Line.isEmpty() ? 2 : l_Line.size() + 4;
     CheckReceiveRules(l_Line);
   }
-  FUZZ_CHECK(l_Total <= l_Raw.size() + 1);
+  FUZZ_CHECK(l_Total <= l_Raw.size());
   return 0;
 }

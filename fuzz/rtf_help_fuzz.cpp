@@ -9,7 +9,8 @@
 #include "ui/RtfToHtml.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _Data, size_t _Size) {
-  static const QRegularExpression l_OwnMarkup(QStringLiteral("<(p|span) style=\"[^\"<>]*\">|</p>|</span>|<br/>"));
+  static const QRegularExpression l_OwnMarkup(QStringLiteral(
+      "<p style=\"[^\"<>]*\"( align=\"(center|right|justify)\")?>|<span style=\"[^\"<>]*\">|</p>|</span>|<br/>"));
   const QByteArray l_Rtf(reinterpret_cast<const char*>(_Data), static_cast<qsizetype>(_Size));
   for (const QColor& l_Background : {QColor(), QColor(Qt::black)}) {
     const QString l_Html = RtfToHtml(l_Rtf, l_Background);

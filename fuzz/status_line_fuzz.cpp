@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _Data, size_t _Size) {
   QString l_Line;
   for (const auto& [l_Key, l_Value] : l_Items) {
     l_Model.RefreshDeviceStatusItems(l_Key, l_Value);
-    l_Line += '{' + l_Key + '=' + l_Value + '}';
+    l_Line += QLatin1Char('{') + l_Key + QLatin1Char('=') + l_Value + QLatin1Char('}');
   }
   const QStringList l_FromUsb = StatusRow(l_Model);
   l_Model.InitDeviceStatus();

@@ -26,8 +26,8 @@ TTranslation Load(const QByteArray& _Content) {
 }
 
 // A name that the file can hold: no blanks, no "=", not taken for a comment or a header.
-QString Name(const QByteArray& _Bytes, QChar _Lead) {
-  QString l_Name = _Lead + QString::fromUtf8(_Bytes);
+QString Name(const QByteArray& _Bytes, char _Lead) {
+  QString l_Name = QLatin1Char(_Lead) + QString::fromUtf8(_Bytes);
   for (QChar& l_Char : l_Name)
     if (l_Char.isSpace() || l_Char == u'=' || l_Char == u']') l_Char = u'_';
   return l_Name;
@@ -62,12 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _Data, size_t _Size) {
   QString l_File;
   const int l_Sections = l_Input.Byte() % 3;
   for (int s = 0; s < l_Sections; ++s) {
-    const QString l_Section = Name(l_Input.Piece(8), u'S');
-    l_File += u'[' + l_Section + QLatin1String("]\r\n");
+    const QString l_Section = Name(l_Input.Piece(8), 'S');
+    l_File += QLatin1Char('[') + l_Section + QLatin1String("]\r\n");
     QHash<QString, QString>& l_Texts = l_Expected[l_Section];
     const int l_Entries = l_Input.Byte() % 4;
     for (int e = 0; e < l_Entries; ++e) {
-      const QString l_Key = Name(l_Input.Piece(4), u'k');
+      const QString l_Key = Name(l_Input.Piece(4), 'k');
       const QString l_Text = Text(l_Input.Piece(24));
       l_File += l_Key + QLatin1String(" = ") + Escaped(l_Text) + QLatin1String("\n");
       if (!l_Text.isEmpty()) l_Texts.insert(l_Key, l_Text);

@@ -44,7 +44,7 @@ TEST(CsvText, AZeroWidthNoBreakSpaceThatBeginsTheDataIsKept) {
   ASSERT_EQ(l_Read.Lines.size(), 1);
   EXPECT_EQ(l_Read.Lines[0], l_Values);
   QString l_Text;
-  ASSERT_TRUE(DecodeStrictUtf8(QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFa"), &l_Text));
+  ASSERT_TRUE(DecodeStrictUtf8(QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a"), &l_Text));
   EXPECT_EQ(l_Text, QStringLiteral("\uFEFFa"));
   ASSERT_TRUE(DecodeStrictUtf8(QByteArray("\xEF\xBB\xBF" "a"), &l_Text));
   EXPECT_EQ(l_Text, QStringLiteral("a"));
