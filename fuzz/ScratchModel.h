@@ -1,6 +1,6 @@
 #pragma once
 // A data module for the fuzz targets that read into the program's tables: created once
-// per process in a scratch home folder, without windows, and without a module behind it.
+// per process in a scratch home folder, without windows, slots or a module behind it.
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <memory>
@@ -16,7 +16,12 @@ struct TScratch {
     qputenv(TProgramPaths::HomeVariable, m_Home.path().toUtf8());
     SetUserInterface(&m_Ui);
     m_Model = std::make_unique<TdmMain>();
-    m_Model->DataModuleCreate();
+    // What DataModuleCreate does, without the link's slots and their threads: nothing
+    // here talks to a module, and idle threads would only slow every run.
+    for (TMemTable* l_Table : m_Model->Tables())
+      if (!l_Table->Active()) l_Table->Open();
+    m_Model->InitSettings();
+    m_Model->ResetDatasets(true);
   }
 
   int m_Argc = 1;
