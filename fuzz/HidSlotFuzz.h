@@ -11,7 +11,8 @@
 //   gives (for the parenthetical kind: when no error line is involved);
 // - after a loss it never delivers a message that is not one of those (no partial or
 //   merged message passes);
-// - no message is longer than the text that was sent.
+// - no message is longer than the text that was sent, but for an error reply.
+#include <QRegularExpression>
 #include <QSet>
 #include <vector>
 
@@ -144,7 +145,10 @@ inline void Run(TDataType2 _Kind, const uint8_t* _Data, size_t _Size) {
     l_Slot.ReadDataFromConnection(l_Payload, l_PayloadCount);
   }
   l_Slot.TakeMessages(l_Taken);
-  for (const QString& l_Message : l_Taken) FUZZ_CHECK(l_Message.size() <= l_SentBytes);
+  // An error line becomes "#ERROR#n#", with n the module's code as a 32-bit number.
+  static const QRegularExpression l_ErrorReply(QStringLiteral("^#ERROR#\\d{1,10}#$"));
+  for (const QString& l_Message : l_Taken)
+    FUZZ_CHECK(l_Message.size() <= l_SentBytes || l_ErrorReply.match(l_Message).hasMatch());
   if (!l_Predictable) return;
   if (!l_Lost) {
     FUZZ_CHECK(l_Taken.size() == static_cast<size_t>(l_Expected.size()));

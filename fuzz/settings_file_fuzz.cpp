@@ -1,6 +1,6 @@
 // The settings file (TIniFile).
 //
-// Properties: a value it accepts to write reads back (blanks around it aside) from the
+// Properties: a value it accepts to write reads back (spaces and tabs around it aside) from the
 // file written, every other value probed reads as before, and the bytes outside the
 // changed line stay as they were.
 #include <QFile>
@@ -19,6 +19,15 @@ void Write(const QString& _Path, const QByteArray& _Content) {
   QFile l_File(_Path);
   FUZZ_CHECK(l_File.open(QIODevice::WriteOnly | QIODevice::Truncate));
   FUZZ_CHECK(l_File.write(_Content) == _Content.size());
+}
+
+// The blanks the profile functions strip from a value: spaces and tabs only.
+QString WithoutBlanksAround(const QString& _Value) {
+  qsizetype l_Start = 0;
+  qsizetype l_End = _Value.size();
+  while (l_Start < l_End && (_Value[l_Start] == u' ' || _Value[l_Start] == u'\t')) ++l_Start;
+  while (l_End > l_Start && (_Value[l_End - 1] == u' ' || _Value[l_End - 1] == u'\t')) --l_End;
+  return _Value.mid(l_Start, l_End - l_Start);
 }
 
 // Names from the input that often meet the file's own: a few bytes, or a name in the file.
@@ -62,11 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _Data, size_t _Size) {
     FUZZ_CHECK(l_File.Content() == l_Content);
     return 0;
   }
-  FUZZ_CHECK(l_File.ReadString(l_Section, l_Key, {}) == l_Value.trimmed());
+  FUZZ_CHECK(l_File.ReadString(l_Section, l_Key, {}) == WithoutBlanksAround(l_Value));
   FUZZ_CHECK(l_File.UpdateFile());
   TIniFile l_Again(l_Path);
   FUZZ_CHECK(l_Again.LoadResult() == ilOk);
-  FUZZ_CHECK(l_Again.ReadString(l_Section, l_Key, {}) == l_Value.trimmed());
+  FUZZ_CHECK(l_Again.ReadString(l_Section, l_Key, {}) == WithoutBlanksAround(l_Value));
   for (int i = 0; i < l_Probed.size(); ++i) {
     const auto& [l_ProbeSection, l_ProbeKey] = l_Probed[i];
     if (l_ProbeSection.compare(l_Section, Qt::CaseInsensitive) == 0 && l_ProbeKey.compare(l_Key, Qt::CaseInsensitive) == 0)
