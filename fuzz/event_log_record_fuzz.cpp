@@ -25,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _Data, size_t _Size) {
   }
   TdmMain& l_Model = fuzzmodel::Model();
   fuzzmodel::KeepSmall(l_Model.mdEventLog);
+  // Every new type name joins the type list; random names would grow it without end.
+  fuzzmodel::KeepSmall(l_Model.mdEventType);
   const int l_Before = l_Model.mdEventLog.RecordCount();
   const bool l_Taken = l_Model.AppendEventLog(l_Text);
   FUZZ_CHECK(l_Taken == (l_Parse != eprFailed));
