@@ -14,6 +14,13 @@ bool IsBlank(char _Char) { return _Char == ' ' || _Char == '\t'; }
 
 QString Folded(const QString& _Name) { return _Name.toCaseFolded(); }
 
+// UTF-8 bytes of a name or value. Only the file's own byte-order mark is skipped (before
+// parsing); a U+FEFF that begins a value is the value's own character and is kept.
+QString Utf8Text(const char* _Bytes, qsizetype _Length) {
+  QStringDecoder l_Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+  return l_Decoder.decode(QByteArrayView(_Bytes, _Length));
+}
+
 bool HasLineBreakOrNul(const QString& _Text) {
   return _Text.contains(QLatin1Char('\n')) || _Text.contains(QLatin1Char('\r')) || _Text.contains(QChar(0));
 }
@@ -75,7 +82,7 @@ void TIniFile::Parse() {
       const qsizetype l_Close = m_Content.indexOf(']', l_Start);
       const QString l_Name = l_Close < 0 || l_Close > l_End
                                  ? QString()
-                                 : QString::fromUtf8(l_Bytes + l_Start + 1, l_Close - l_Start - 1).trimmed();
+                                 : Utf8Text(l_Bytes + l_Start + 1, l_Close - l_Start - 1).trimmed();
       if (l_Name.isEmpty()) {
         ++m_SkippedLines;
         l_Section.clear();
@@ -104,7 +111,7 @@ void TIniFile::Parse() {
     TSection& l_Current = m_Sections[l_Section];
     qsizetype l_ValueStart = l_Equals + 1;
     while (l_ValueStart < l_End && IsBlank(l_Bytes[l_ValueStart])) ++l_ValueStart;
-    const QString l_Key = Folded(QString::fromUtf8(l_Bytes + l_Start, l_KeyEnd - l_Start));
+    const QString l_Key = Folded(Utf8Text(l_Bytes + l_Start, l_KeyEnd - l_Start));
     if (!l_Current.Keys.contains(l_Key)) l_Current.Keys.insert(l_Key, TEntry{l_ValueStart, l_End});
     l_Current.InsertAt = l_Next;
     l_Current.EndsWithoutBreak = l_Break < 0;
@@ -125,7 +132,7 @@ bool TIniFile::ValueExists(const QString& _Section, const QString& _Key) const {
 QString TIniFile::ReadString(const QString& _Section, const QString& _Key, const QString& _Default) const {
   const TEntry* l_Entry = Find(_Section, _Key);
   if (l_Entry == nullptr) return _Default;
-  return QString::fromUtf8(m_Content.constData() + l_Entry->ValueStart, l_Entry->ValueEnd - l_Entry->ValueStart);
+  return Utf8Text(m_Content.constData() + l_Entry->ValueStart, l_Entry->ValueEnd - l_Entry->ValueStart);
 }
 
 int TIniFile::ReadInteger(const QString& _Section, const QString& _Key, int _Default) const {

@@ -132,7 +132,8 @@ QByteArray CsvFileBytes(const QStringList& _Lines) {
 
 bool DecodeStrictUtf8(const QByteArray& _Data, QString* _Text) {
   const QByteArray l_Body = _Data.startsWith(c_Bom) ? _Data.mid(c_Bom.size()) : _Data;
-  QStringDecoder l_Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  // The file's own mark is cut above: a U+FEFF after it is data and must be kept.
+  QStringDecoder l_Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
   QString l_Text = l_Decoder.decode(l_Body);
   if (l_Decoder.hasError()) return false;
   *_Text = std::move(l_Text);

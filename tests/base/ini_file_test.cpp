@@ -34,6 +34,8 @@ TEST(IniFile, ValuesAreTakenAsWrittenToTheEndOfTheLine) {
       {"[A]\n  K \t=  framed value \t\n", "A", "K", "framed value"},
       {"[A]\r\nK=v\r\n", "A", "K", "v"},
       {"\xEF\xBB\xBF[A]\r\nK=v\r\n", "A", "K", "v"},
+      // Only the file's own mark is skipped: a value may begin with U+FEFF.
+      {"[A]\nK= \xEF\xBB\xBF" "1\n", "A", "K", QStringLiteral("\uFEFF" "1")},
       {"[ A ]\nK=v", "A", "K", "v"},
       {"[A]\nK=\n", "A", "K", ""},
       {"[a]\nkey=1\n", "A", "KEY", "1"},

@@ -28,7 +28,9 @@ inline bool WriteArchive(const QString& _Path, const std::vector<TMember>& _Memb
   if (!l_Archive) return false;
   for (const TMember& l_Member : _Members) {
     zip_source_t* l_Source = zip_source_buffer(l_Archive, l_Member.Data.constData(), l_Member.Data.size(), 0);
-    const zip_int64_t l_Index = zip_file_add(l_Archive, l_Member.Name.constData(), l_Source, ZIP_FL_ENC_RAW);
+    const zip_int64_t l_Index = l_Source ? zip_file_add(l_Archive, l_Member.Name.constData(), l_Source, ZIP_FL_ENC_RAW) : -1;
+    // A source the archive did not take stays the caller's to free (a repeated name, say).
+    if (l_Index < 0 && l_Source) zip_source_free(l_Source);
     if (l_Index < 0 ||
         zip_set_file_compression(l_Archive, zip_uint64_t(l_Index), l_Member.Compressed ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0) != 0) {
       zip_discard(l_Archive);

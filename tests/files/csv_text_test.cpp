@@ -36,6 +36,20 @@ TEST(CsvText, ReadsWithAndWithoutByteOrderMarkAndRefusesOtherEncodings) {
   EXPECT_EQ(ReadCsvBytes(QByteArray("NAME\r\n\xE9va\r\n")).Status, TCsvReadResult::crNotUtf8);
 }
 
+TEST(CsvText, AZeroWidthNoBreakSpaceThatBeginsTheDataIsKept) {
+  // Only the file's own mark is skipped; the same character as the first data is a value's.
+  const QStringList l_Values{QStringLiteral("\uFEFFname"), QStringLiteral("x")};
+  const TCsvReadResult l_Read = ReadCsvBytes(CsvFileBytes({CsvLineText(l_Values)}));
+  ASSERT_EQ(l_Read.Status, TCsvReadResult::crOk);
+  ASSERT_EQ(l_Read.Lines.size(), 1);
+  EXPECT_EQ(l_Read.Lines[0], l_Values);
+  QString l_Text;
+  ASSERT_TRUE(DecodeStrictUtf8(QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a"), &l_Text));
+  EXPECT_EQ(l_Text, QStringLiteral("\uFEFFa"));
+  ASSERT_TRUE(DecodeStrictUtf8(QByteArray("\xEF\xBB\xBF" "a"), &l_Text));
+  EXPECT_EQ(l_Text, QStringLiteral("a"));
+}
+
 TEST(CsvText, MalformedAndOverlongLinesAreErrorsOfTheirLine) {
   struct TCase {
     QByteArray Data;

@@ -160,7 +160,8 @@ TEST(Base64Test, BlanksAndLineBreaksAreIgnored) {
 
 TEST(Base64Test, MalformedInputIsRefused) {
   for (const QString& l_Bad : {QString("Zm9v!"), QString("Zm9v_"), QString("Zm\u00A09v"), QString("Z=m9"),
-                               QString("Zg=A"), QString::fromUtf8("Zm9é")}) {
+                               QString("Zg=A"), QString::fromUtf8("Zm9é"), QString("QQ"), QString("Zm9"),
+                               QString("Zm9vY"), QString("Zg="), QString("Zm 9")}) {
     QString l_Result = "stale";
     EXPECT_FALSE(Base64DecodeAnsi(l_Bad, l_Result)) << l_Bad.toStdString();
     EXPECT_TRUE(l_Result.isEmpty());

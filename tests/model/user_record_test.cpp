@@ -120,7 +120,8 @@ TEST_F(Users, UnreadableModuleRecordFailsAndLeavesNoRow) {
   };
   const TCase l_Cases[] = {{"callback not a number", 5, "x"}, {"second output not a number", 8, ""},
                            {"unreadable begin", 11, "2016.13.40."}, {"unreadable end", 12, "tomorrow"},
-                           {"flags missing", -1, "15"}};
+                           {"flags missing", -1, "15"}, {"name holds a line feed", 0, "Kovács\nAnna"},
+                           {"phone number holds a line feed", 1, "+36\n30"}};
   for (const TCase& l_Case : l_Cases) {
     QStringList l_Fields = UserFields("Broken");
     if (l_Case.Field < 0) l_Fields = l_Fields.mid(0, QString(l_Case.Value).toInt());
