@@ -7,7 +7,8 @@
 // with the default theme and in English with the dark one, and the connecting window over the greyed
 // status of a lost connection; the event-log, timed-control, schema and user pages
 // filled from the demo module in both languages and themes. Run with QT_SCALE_FACTOR
-// set (to 2, say), it takes only the user page, named "users-hu-<percent>.png".
+// set (to 2, say), it takes only the user page, named "users-hu-<percent>.png", and the
+// record dialogs with the same suffix.
 //
 // It runs the program's own start-up in a scratch portable folder (VARNOK_HOME) and
 // connects as a user would: Internet, the demo account in the login dialog, "Olvasás"
@@ -520,8 +521,11 @@ int main(int argc, char** argv) {
     };
     if (l_Scaled) {
       SelectPage(l_Main, mpUsers);
-      const QByteArray l_File = "users-hu-" + QByteArray::number(qRound(l_Scale.toDouble() * 100)) + ".png";
-      l_Shooter.Window(l_Main, l_File.constData());
+      const QByteArray l_Suffix = "hu-" + QByteArray::number(qRound(l_Scale.toDouble() * 100));
+      l_Shooter.Window(l_Main, ("users-" + l_Suffix + ".png").constData());
+      // The record dialogs at that scale too.
+      ShootUserDialogs(l_Shooter, l_Main, l_Dialogs, l_Suffix.constData());
+      ShootCommonDialogs(l_Shooter, l_Main, l_Dialogs, l_DataModule, l_Suffix.constData());
     } else {
       for (const TShot& l_Shot : l_GridShots) {
         SelectLanguage(l_Main, l_Shot.Language);
