@@ -46,6 +46,7 @@ public:
 
   void ConnectDataModule(TdmMain& _DataModule) override;
   void ApplyConnection(const TConnectionFacts& _Facts) override;
+  void ApplyStatus(const TConnectionFacts& _Facts) override;
   void ApplyDependencies() override { SetControlParametersEnabled(); }
   void Entered() override;
   void Localize() override;

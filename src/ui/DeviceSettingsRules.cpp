@@ -113,10 +113,16 @@ void TDeviceSettingsPage::ApplyConnection(const TConnectionFacts& _Facts) {
   const bool l_Online = _Facts.Online;
   m_Buttons[dbRead]->setEnabled(l_Online);
   m_Buttons[dbWrite]->setEnabled(l_Online && _Facts.CanWriteDeviceSettings);
-  for (TButton l_Button : {dbTimeSync, dbAttachCloud, dbDetachCloud, dbBackup}) m_Buttons[l_Button]->setEnabled(l_Online);
-  m_Buttons[dbSendTestEmail]->setEnabled(l_Online && _Facts.ModuleHasIp);
+  for (TButton l_Button : {dbTimeSync, dbBackup}) m_Buttons[l_Button]->setEnabled(l_Online);
+  ApplyStatus(_Facts);
   // A restore brings its own module data: with USB chosen it needs no standing connection.
   m_Buttons[dbRestore]->setEnabled(_Facts.UsbSelected);
+}
+
+// The test e-mail needs the module's Internet address, which its status reports.
+void TDeviceSettingsPage::ApplyStatus(const TConnectionFacts& _Facts) {
+  m_Buttons[dbSendTestEmail]->setEnabled(_Facts.Online && _Facts.ModuleHasIp);
+  for (TButton l_Button : {dbAttachCloud, dbDetachCloud}) m_Buttons[l_Button]->setEnabled(_Facts.Online);
 }
 
 void TDeviceSettingsPage::Entered() {

@@ -369,6 +369,11 @@ void TfrmMain::resizeEvent(QResizeEvent* _Event) {
 void TfrmMain::tmrDeviceStatusTimer() {
   m_tmrDeviceStatus.stop();
   try {
+    if (m_DataModule != nullptr) {
+      const TConnectionFacts l_Facts = ConnectionFacts(!m_DataModule->Settings.CONNECTED.AsBoolean());
+      for (TPageController* l_Page : m_PageControllers)
+        if (l_Page != nullptr) l_Page->ApplyStatus(l_Facts);
+    }
     if (m_StatusTickHook) m_StatusTickHook();
     ShowLinkState();
   } catch (const std::exception& l_Error) {

@@ -23,6 +23,8 @@ public:
   virtual void ConnectDataModule(TdmMain& /*_DataModule*/) {}
   // Enables the page's commands by the connection state (the window's SetOfflineMode).
   virtual void ApplyConnection(const TConnectionFacts& /*_Facts*/) {}
+  // Re-applies the enabling that follows the module's last status (every status tick).
+  virtual void ApplyStatus(const TConnectionFacts& /*_Facts*/) {}
   // Re-applies the enabling that follows other values (the window's SetBackCustomEnableds).
   virtual void ApplyDependencies() {}
   // The page has just become the current one: put the focus where its work starts.

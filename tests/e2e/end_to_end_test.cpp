@@ -1,7 +1,9 @@
 // The program driven end to end, on each link, as a new user would.
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
 #include <QRadioButton>
+#include <QTimeEdit>
 
 #include "EndToEndFixture.h"
 #include "ui/AdminPage.h"
@@ -13,6 +15,9 @@
 #include "ui/GridPage.h"
 #include "ui/HolidaysPage.h"
 #include "ui/ReportDlg.h"
+#include "ui/ShemaOperationDlg.h"
+#include "ui/StatusPage.h"
+#include "ui/TestEmailDlg.h"
 #include "ui/UserOperationDlg.h"
 #include "ui/UserParametersDlg.h"
 
@@ -143,3 +148,72 @@ TEST_P(TEndToEndTest, DisconnectGoesOffline) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, TEndToEndTest, ::testing::Values(lkUsb, lkRelay), LinkName);
+
+// An access schema and a timed-control schema created through the schema dialog: the
+// module holds each with its window.
+TEST_P(TEndToEndTest, SchemasAreAddedThroughTheSchemaDialog) {
+  TfrmShemaOperationDlg* l_Dialog = m_Dialogs.ShemaOperation;
+  struct TCase {
+    TMainPage Page;
+    const char* Table;
+    QString Name;
+  };
+  for (const TCase& l_Case : {TCase{mpShemas, "SCHEMAS", QStringLiteral("Reggel")},
+                              TCase{mpTimers, "FSCH", QStringLiteral("Nyitva")}}) {
+    SCOPED_TRACE(l_Case.Table);
+    WhenShown(l_Dialog, [&] {
+      Type(l_Dialog->NameEdit(), l_Case.Name);
+      l_Dialog->BeginEdit(0)->setTime(QTime(7, 0));
+      l_Dialog->EndEdit(0)->setTime(QTime(9, 30));
+      QTest::mouseClick(l_Dialog->WriteButton(), Qt::LeftButton);
+    });
+    ASSERT_TRUE(Click(l_Case.Page, GridButton(*m_Main, l_Case.Page, gcmNew)));
+    const TSimRecord l_Stored = m_Module->FindRecord(QString::fromLatin1(l_Case.Table), {{"name", l_Case.Name}});
+    ASSERT_FALSE(l_Stored.isEmpty()) << Messages().join('\n').toStdString();
+    EXPECT_EQ(l_Stored.value(QStringLiteral("mon")), QStringLiteral("07:00-09:30"));
+  }
+}
+
+// The test e-mail goes to the address typed into its dialog; the clock command sets the
+// module's clock.
+TEST_P(TEndToEndTest, TestEmailAndClockReachTheModule) {
+  auto* l_Settings = static_cast<TDeviceSettingsPage*>(m_Main->PageController(mpDeviceSettings));
+  TfrmTestEmailDlg* l_Mail = m_Dialogs.TestEmail;
+  const QString l_Address = QStringLiteral("szerviz@varnok.hu");
+  WhenShown(l_Mail, [&] {
+    l_Mail->AddressBox()->setEditText(l_Address);
+    QTest::mouseClick(l_Mail->SendButton(), Qt::LeftButton);
+  });
+  // The module reports an Internet address in its status: over USB as the status page
+  // opens, over the Internet on its read button.
+  ASSERT_EQ(m_Module->SetSetting(QStringLiteral("REM:IPR1.IP"), QStringLiteral("10.64.12.7")), seNone);
+  m_Main->Pages()->setCurrentIndex(mpDeviceStatus);
+  if (GetParam() == lkRelay) ASSERT_TRUE(Click(mpDeviceStatus, m_Main->StatusPage()->ReadButton()));
+  ASSERT_TRUE(WaitFor([&] { return l_Settings->Button(TDeviceSettingsPage::dbSendTestEmail)->isEnabled(); }))
+      << "the module's status names its Internet address";
+  ASSERT_TRUE(Click(mpDeviceSettings, l_Settings->Button(TDeviceSettingsPage::dbSendTestEmail)));
+  EXPECT_EQ(m_Module->TestMailAddress(), l_Address);
+  EXPECT_EQ(Messages(), QStringList{Text("pnlTestEmailSent")});
+
+  const uint64_t l_Since = m_Module->RequestCount();
+  ASSERT_TRUE(Click(mpDeviceSettings, l_Settings->Button(TDeviceSettingsPage::dbTimeSync)));
+  const QStringList l_Last = m_Module->LastRequests();
+  const QStringList l_New = l_Last.mid(l_Last.size() - static_cast<qsizetype>(m_Module->RequestCount() - l_Since));
+  EXPECT_EQ(l_New.filter(QStringLiteral("DateTime:NowStr=")).size(), 1) << l_New.join('|').toStdString();
+}
+
+// The timed-control schemas go out to a file, one is deleted, and the file brings it back.
+TEST_P(TEndToEndTest, ATableGoesOutToAFileAndComesBack) {
+  ASSERT_TRUE(Click(mpTimers, GridButton(*m_Main, mpTimers, gcmRead)));
+  const QStringList l_Before = m_Module->RecordLines(QStringLiteral("FSCH"));
+  const QString l_File = m_Home.File(QStringLiteral("timers.csv"));
+  m_Ui.SetFileNameAnswer(l_File);
+  ASSERT_TRUE(Click(mpTimers, GridButton(*m_Main, mpTimers, gcmExport)));
+  ASSERT_TRUE(QFile::exists(l_File));
+  m_DataModule->mdGlobalShemas.First();
+  ASSERT_TRUE(Click(mpTimers, GridButton(*m_Main, mpTimers, gcmDelete)));
+  ASSERT_EQ(m_Module->RecordCount(QStringLiteral("FSCH")), l_Before.size() - 1);
+  ASSERT_TRUE(Click(mpTimers, GridButton(*m_Main, mpTimers, gcmImport)));
+  EXPECT_EQ(m_Module->RecordCount(QStringLiteral("FSCH")), l_Before.size()) << Messages().join('\n').toStdString();
+  EXPECT_EQ(m_DataModule->mdGlobalShemas.RecordCount(), l_Before.size());
+}
