@@ -1,10 +1,8 @@
 #pragma once
-// The whole program as a new user meets it: main window, data module and dialogs at
-// start-up, one module emulated both on USB and behind the relay emulator, connected over
-// the link the test is run with. Messages and file dialogs are answered without windows;
-// every other dialog is the real one, worked by clicks.
-#include <gtest/gtest.h>
-
+// The whole program as a new user meets it, started as the program starts, with one module
+// emulated both on USB and behind the relay emulator, connected over the link the test is
+// run with. Messages and file dialogs are answered without windows; every other dialog is
+// the real one, worked by clicks.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -15,32 +13,16 @@
 #include <QTest>
 #include <memory>
 
-#include "base/IniFile.h"
-#include "base/ProgramPaths.h"
-#include "base/UserInterface.h"
 #include "link/HIDConnection.h"
 #include "link/TCPClient.h"
 #include "link/TCPConnectionManager.h"
-#include "model/MainDM.h"
-#include "model/TextBuffer.h"
 #include "module-sim/EmulatedHID.h"
 #include "module-sim/ModuleSim.h"
 #include "module-sim/RelayServer.h"
 #include "module-sim/SimFill.h"
-#include "support/TempDir.h"
-#include "support/WaitFor.h"
 #include "ui/ConnectionPage.h"
-#include "ui/Dialogs.h"
-#include "ui/Main.h"
-#include "ui/MainPages.h"
 #include "ui/PasswordDlg.h"
-#include "ui/Theme.h"
-#include "transfer/ModuleRecordTransfer.h"
-#include "transfer/OperationRunner.h"
-#include "model/RecordTransfer.h"
-#include "ui/WidgetTransferViews.h"
-#include "ui/WidgetUserInterface.h"
-#include "ui/UiTestHelpers.h"
+#include "ui/ProgramFixture.h"
 
 enum TLinkKind { lkUsb, lkRelay };
 
@@ -48,20 +30,16 @@ inline std::string LinkName(const ::testing::TestParamInfo<TLinkKind>& _Info) {
   return _Info.param == lkUsb ? "Usb" : "Relay";
 }
 
-class TEndToEndTest : public ::testing::TestWithParam<TLinkKind> {
+class TEndToEndTest : public TProgramTest, public ::testing::WithParamInterface<TLinkKind> {
 protected:
   static inline const QString c_DeviceId = QStringLiteral("0A1B2C3D");
   static inline const QString c_User = QStringLiteral("admin");
   static inline const QString c_Password = QStringLiteral("Kapu-2016");
 
   void SetUp() override {
-    PrepareHome(m_Home);
+    TProgramTest::SetUp();
     // The shipped files the reports and the backup use, as an installed copy has them.
     ASSERT_TRUE(CopyFolder(QStringLiteral(VARNOK_SOURCE_DIR "/resources/Resources"), TProgramPaths::ResourcesFolder()));
-    TIniFile l_Settings(TProgramPaths::SettingsFile());
-    ASSERT_TRUE(l_Settings.WriteString(QStringLiteral("UI"), QStringLiteral("MultiLanguage"), QStringLiteral("1")));
-    ASSERT_TRUE(l_Settings.UpdateFile());
-    SetUserInterface(&m_Ui);
     m_Module = std::make_shared<TModuleSim>(c_DeviceId);
     ASSERT_TRUE(FillModule(*m_Module, TSimFill{.Users = 12, .AppidsPerUser = 2, .Schemas = 4, .TimedSchemas = 3,
                                                .Holidays = 6, .Events = 30, .Texts = 5}));
@@ -75,32 +53,14 @@ protected:
     CreateHIDConnection();
     g_TCPClient = new TTCPClient();
     g_TCPConnectionManager = new TTCPConnectionManager();
-    // The program's start-up order: window, data module, dialogs.
-    m_Main = std::make_unique<TfrmMain>();
-    m_Widgets = std::make_unique<TWidgetUserInterface>(m_Main.get());
-    m_DataModule = std::make_unique<TdmMain>();
-    m_Main->ConnectDataModule(*m_DataModule);
-    m_DataModule->DataModuleCreate();
-    InstallRecordTransfer();
-    m_Dialogs = CreateDialogs(*m_Main, *m_Widgets);
-    m_TransferViews = std::make_unique<TWidgetTransferViews>(m_Dialogs.DataTransfer);
-    m_TransferViews->SetBackupDialog(m_Dialogs.BackupRestore);
-    m_TransferViews->Install();
-    m_Main->DoAfterCreated();
-    m_Main->show();
-    m_Main->DoAfterShow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_Main.get()));
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_NO_FATAL_FAILURE(Connect());
   }
 
   void TearDown() override {
+    // The relay supervisor's thread may still call into the windows until it has stopped.
     if (g_TCPConnectionManager) g_TCPConnectionManager->Stop();
-    if (m_Main) m_Main->close();
-    m_TransferViews.reset();
-    SetRecordTransfer(nullptr);
-    m_Main.reset();
-    m_DataModule.reset();
-    m_Widgets.reset();
+    TProgramTest::TearDown();
     delete g_TCPConnectionManager;
     g_TCPConnectionManager = nullptr;
     if (g_TCPClient) g_TCPClient->Stop();
@@ -109,10 +69,6 @@ protected:
     DestroyHIDConnection();
     SetHIDBackend(nullptr);
     m_Server.Stop();
-    SetUserInterface(nullptr);
-    TextBuffer().RestoreDefaults();
-    TTheme::Apply(QString::fromLatin1(TTheme::DefaultTheme));
-    qunsetenv(TProgramPaths::HomeVariable);
   }
 
   static bool CopyFolder(const QString& _From, const QString& _To) {
@@ -149,8 +105,7 @@ protected:
       QTest::mouseClick(l_Page.ConnectButton(), Qt::LeftButton);
     }
     ASSERT_TRUE(WaitFor([this] { return Connected(); })) << Messages().join('\n').toStdString();
-    // The reads of a new connection are over before a test clicks.
-    ASSERT_TRUE(WaitFor([] { return !OperationRunner().IsBusy(); }));
+    ASSERT_TRUE(WaitUntilIdle());
   }
 
   static void Type(QWidget* _Editor, const QString& _Text) {
@@ -172,21 +127,7 @@ protected:
     WhenReady([_Dialog] { return _Dialog->isVisible(); }, std::move(_Act), [_Dialog] { _Dialog->reject(); });
   }
 
-  QStringList Messages() const {
-    QStringList l_Texts;
-    for (const auto& l_Message : m_Ui.Messages()) l_Texts << l_Message.Text;
-    return l_Texts;
-  }
-  static QString Text(const char* _Key) { return TextBuffer().Text(QString::fromLatin1(_Key)); }
-
-  TTempDir m_Home;
-  THeadlessUserInterface m_Ui;
   std::shared_ptr<TModuleSim> m_Module;
   TRelayServer m_Server;
   TEmulatedHIDBackend m_Backend;
-  std::unique_ptr<TfrmMain> m_Main;
-  std::unique_ptr<TWidgetUserInterface> m_Widgets;
-  std::unique_ptr<TWidgetTransferViews> m_TransferViews;
-  std::unique_ptr<TdmMain> m_DataModule;
-  TDialogs m_Dialogs;
 };

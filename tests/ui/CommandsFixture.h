@@ -1,65 +1,35 @@
 #pragma once
-// The main window, its data module and dialogs at start-up, with one module emulated on
-// the USB link and connected; the messages are answered without windows, as a test sets.
+// The program at start-up with one module emulated on the USB link and connected.
 #include <QPushButton>
 #include <QRegularExpression>
 
-#include "MainWindowFixture.h"
+#include "ProgramFixture.h"
 #include "link/HIDConnection.h"
 #include "module-sim/EmulatedHID.h"
 #include "module-sim/ModuleSim.h"
 #include "support/WaitFor.h"
 #include "ui/AdminPage.h"
 #include "ui/DeviceSettingsPage.h"
-#include "ui/Dialogs.h"
 #include "ui/GridPage.h"
-#include "transfer/ModuleRecordTransfer.h"
-#include "transfer/OperationRunner.h"
-#include "model/RecordTransfer.h"
-#include "ui/WidgetTransferViews.h"
-#include "ui/WidgetUserInterface.h"
 
-class TPageCommandsTest : public TMainWindowTest {
+class TPageCommandsTest : public TProgramTest {
 protected:
   void SetUp() override {
-    TMainWindowTest::SetUp();
-    // The language choice is offered, as installers have it.
-    WriteSettings({{"UI/MultiLanguage", 1}});
-    SetUserInterface(&m_Ui);
+    TProgramTest::SetUp();
     m_Backend.SetSystemLogPeriod(0);
     m_Module->AddUsers(3);
     m_Module->AddSchemas(2);
     m_Backend.AddModule(m_Module);
     SetHIDBackend(&m_Backend);
     CreateHIDConnection();
-    // The program's start-up order: window, data module, dialogs.
-    m_Main = std::make_unique<TfrmMain>();
-    m_Widgets = std::make_unique<TWidgetUserInterface>(m_Main.get());
-    m_DataModule = std::make_unique<TdmMain>();
-    m_Main->ConnectDataModule(*m_DataModule);
-    m_DataModule->DataModuleCreate();
-    InstallRecordTransfer();
-    m_Dialogs = CreateDialogs(*m_Main, *m_Widgets);
-    m_TransferViews = std::make_unique<TWidgetTransferViews>(m_Dialogs.DataTransfer);
-    m_TransferViews->SetBackupDialog(m_Dialogs.BackupRestore);
-    m_TransferViews->Install();
-    m_Main->DoAfterCreated();
-    m_Main->show();
-    m_Main->DoAfterShow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_Main.get()));
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_TRUE(WaitFor([this] { return m_DataModule->Settings.CONNECTED.AsBoolean(); }));
-    // The reads of a new connection are over before a test clicks.
-    ASSERT_TRUE(WaitFor([] { return !OperationRunner().IsBusy(); }));
+    ASSERT_TRUE(WaitUntilIdle());
   }
   void TearDown() override {
-    if (m_Main) m_Main->close();
-    m_TransferViews.reset();
-    SetRecordTransfer(nullptr);
-    TMainWindowTest::TearDown();
-    m_Widgets.reset();
+    TProgramTest::TearDown();
     DestroyHIDConnection();
     SetHIDBackend(nullptr);
-    SetUserInterface(nullptr);
   }
 
   QPushButton* SettingsButton(TDeviceSettingsPage::TButton _Button) const {
@@ -101,14 +71,9 @@ protected:
     m_DataModule->Settings.CAN_WRITE_DEVICE_SETTINGS.SetAsBoolean(_Value);
     m_DataModule->mdSettings.Post();
   }
-  static QString Text(const char* _Key) { return TextBuffer().Text(QString::fromLatin1(_Key)); }
 
-  THeadlessUserInterface m_Ui;
   TEmulatedHIDBackend m_Backend;
   std::shared_ptr<TModuleSim> m_Module = std::make_shared<TModuleSim>();
-  std::unique_ptr<TWidgetUserInterface> m_Widgets;
-  std::unique_ptr<TWidgetTransferViews> m_TransferViews;
-  TDialogs m_Dialogs;
   size_t m_SeenMessages = 0;
 };
 
