@@ -7,6 +7,7 @@
 
 #include "base/ProgramPaths.h"
 #include "base/UserInterface.h"
+#include "link/ModuleText.h"
 #include "model/MainDM.h"
 
 namespace fuzzmodel {
@@ -43,6 +44,15 @@ inline TdmMain& Model() {
 // Keeps a table small so that a run stays fast.
 inline void KeepSmall(TMemTable& _Table, int _Rows = 64) {
   if (_Table.RecordCount() > _Rows) _Table.EmptyTable();
+}
+
+// A value of the current row no record of the program may carry ("<", ">", a line
+// break): the module's lines or an import's can bring one in, and only its own record
+// of the row is refused.
+inline bool RowHoldsUnsendableValue(TMemTable& _Table) {
+  for (int i = 0; i < _Table.FieldCount(); ++i)
+    if (!IsSafeModuleValue(_Table.Field(i).AsString())) return true;
+  return false;
 }
 
 }  // namespace fuzzmodel

@@ -1,6 +1,7 @@
 // App-ID records read from the module (or an import line) into the app-ID table.
 //
-// Property: a record the program takes in can be written back unrefused.
+// Property: a record the program takes in can be written back, refused only for a value
+// no record of the program may carry ("<", ">", a line break).
 #include "FuzzCheck.h"
 #include "ScratchModel.h"
 
@@ -17,8 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _Data, size_t _Size) {
   FUZZ_CHECK(!l_Model.mdAppids.IsEditing());
   if (l_Taken) {
     for (const TEditState l_State : {StateInsert, StateEdit}) {
-      FUZZ_CHECK(!l_Model.GetAppidsRecord(l_State).isEmpty());
-      FUZZ_CHECK(!l_Model.LastRecordRefusal().IsRefused());
+      const bool l_Built = !l_Model.GetAppidsRecord(l_State).isEmpty();
+      FUZZ_CHECK(l_Built != l_Model.LastRecordRefusal().IsRefused());
+      FUZZ_CHECK(l_Built || fuzzmodel::RowHoldsUnsendableValue(l_Model.mdAppids));
     }
   }
   return 0;

@@ -1,6 +1,7 @@
 // Localisation records read from the module.
 //
-// Property: a text taken in can be written back: its change record is never refused.
+// Property: a text taken in can be written back: its change record is refused only for a
+// value no record of the program may carry ("<", ">", a line break).
 #include "FuzzCheck.h"
 #include "ScratchModel.h"
 #include "model/records/LocalizationRecord.h"
@@ -20,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _Data, size_t _Size) {
   l_Model.Localization.DEVICE_KEY.SetAsString(l_Parsed.m_DeviceKey);
   l_Model.Localization.LOCALIZATION.SetAsString(l_Parsed.m_Text);
   const TRecordBuilder l_Record = LocalizationModifyRecord(l_Model.Localization);
-  FUZZ_CHECK(!l_Record.IsRefused());
-  FUZZ_CHECK(!l_Record.Text().isEmpty());
+  FUZZ_CHECK(!l_Record.IsRefused() || fuzzmodel::RowHoldsUnsendableValue(l_Table));
+  FUZZ_CHECK(l_Record.IsRefused() || !l_Record.Text().isEmpty());
   l_Table.Cancel();
   return 0;
 }

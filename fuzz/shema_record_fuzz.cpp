@@ -1,6 +1,7 @@
 // Access and timed-control schema records read from the module; the first byte picks the kind.
 //
-// Properties: a record the program takes in can be written back unrefused, and every
+// Properties: a record the program takes in can be written back (refused only for a value
+// no record of the program may carry: "<", ">", a line break), and every
 // day's window of the new row reads back from its display text.
 #include "FuzzCheck.h"
 #include "ScratchModel.h"
@@ -28,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _Data, size_t _Size) {
     }
     for (const TEditState l_State : {StateInsert, StateEdit}) {
       const QString l_Built = l_Timed ? l_Model.GetGlobalShemaRecord(l_State, false) : l_Model.GetShemaRecord(l_State, false);
-      FUZZ_CHECK(!l_Built.isEmpty());
-      FUZZ_CHECK(!l_Model.LastRecordRefusal().IsRefused());
+      FUZZ_CHECK(l_Built.isEmpty() == l_Model.LastRecordRefusal().IsRefused());
+      FUZZ_CHECK(!l_Built.isEmpty() || fuzzmodel::RowHoldsUnsendableValue(l_Table));
     }
   }
   return 0;

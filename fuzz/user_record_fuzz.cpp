@@ -1,7 +1,7 @@
 // User records read from the module into the user table.
 //
 // Property: a record the program takes in can be written back: the record built from the
-// new row is never refused (no value the module sent may break the program's own record).
+// new row is refused only for a value no record of the program may carry ("<", ">", a line break).
 #include "FuzzCheck.h"
 #include "ScratchModel.h"
 
@@ -17,8 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* _Data, size_t _Size) {
   FUZZ_CHECK(!l_Model.mdUser.IsEditing());
   if (l_Added == 1) {
     for (const TEditState l_State : {StateInsert, StateEdit}) {
-      FUZZ_CHECK(!l_Model.GetUserRecord(l_State, false).isEmpty());
-      FUZZ_CHECK(!l_Model.LastRecordRefusal().IsRefused());
+      const bool l_Built = !l_Model.GetUserRecord(l_State, false).isEmpty();
+      FUZZ_CHECK(l_Built != l_Model.LastRecordRefusal().IsRefused());
+      FUZZ_CHECK(l_Built || fuzzmodel::RowHoldsUnsendableValue(l_Model.mdUser));
     }
   }
   return 0;

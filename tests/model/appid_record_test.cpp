@@ -62,9 +62,8 @@ TEST_F(Appids, RecordAndCommaFormsFillTheRow) {
   EXPECT_TRUE(m_Transfer->m_Written.isEmpty());
 }
 
-TEST_F(Appids, RecordWithMissingPartsOrALineBreakFailsAndLeavesNoRow) {
-  // A line break could never be written back to the module.
-  for (const char* l_Text : {"<1><U><X><T>", "U,X,T,1", "", "U", "<0><Anna><X\n1><Tablet><1><1>", "Anna,X1,Tele\nfon,1,0"}) {
+TEST_F(Appids, RecordWithMissingPartsFailsAndLeavesNoRow) {
+  for (const char* l_Text : {"<1><U><X><T>", "U,X,T,1", "", "U"}) {
     EXPECT_FALSE(Dm().AppendAppid(l_Text, false)) << l_Text;
     EXPECT_EQ(Dm().mdAppids.State(), tsBrowse) << l_Text;
     Dm().mdAppids.SetFiltered(false);

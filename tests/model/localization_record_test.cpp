@@ -55,8 +55,6 @@ TEST(LocalizationRecord, RecordsGiveTheirKeyAndText) {
       {"<3><ltAlarm_IN1 alarm><IN1 riasztás (ajtó)>", true, "ltAlarm_IN1 alarm", "IN1 riasztás (ajtó)"},
       {"<27><gent_TStxt>", true, "gent_TStxt", ""},
       {"<27>", false, "", ""},
-      {"<27><gent_TStxt><két\nsor>", false, "", ""},
-      {"<27><gent\nTStxt><Teszt>", false, "", ""},
       {"", false, "", ""},
   };
   for (const TCase& l_Case : l_Cases) {

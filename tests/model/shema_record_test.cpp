@@ -197,7 +197,6 @@ TEST_F(ShemaRecords, MalformedModuleRecordsFailAndLeaveNoRow) {
       {skAccess, ""},
       {skTimedControl, RecordLine(1, "X", {"2", "0"})},
       {skTimedControl, RecordLine(1, "X", {"1", "x"})},
-      {skAccess, RecordLine(1, "Line\nBreak")},
   };
   for (const TCase& l_Case : l_Cases) {
     TMemTable& l_Table = TableOf(l_Case.Kind);
@@ -206,7 +205,7 @@ TEST_F(ShemaRecords, MalformedModuleRecordsFailAndLeaveNoRow) {
     EXPECT_EQ(l_Table.State(), tsBrowse) << l_Case.Line.toStdString();
   }
   const QByteArray l_Log = m_Log->Finish();
-  EXPECT_EQ(l_Log.count("AppendShema # Failed"), 5);
+  EXPECT_EQ(l_Log.count("AppendShema # Failed"), 4);
   EXPECT_EQ(l_Log.count("AppendGlobalShema # Failed"), 3);
 }
 

@@ -112,6 +112,16 @@ TEST_F(Users, RulePeriodIsReadOnlyWhenBothDatesArePresent) {
   }
 }
 
+// A lone LF of the module's reply can put a line break into a name: the user is shown as
+// the module holds it, and only a write of it is refused (no record may carry a line break).
+TEST_F(Users, ANameWithALineBreakIsShownButNeverWrittenBack) {
+  ASSERT_TRUE(Dm().AppendUser(Line(UserFields(QStringLiteral("Kovács\nAnna")))));
+  ASSERT_EQ(Dm().mdUser.RecordCount(), 1);
+  EXPECT_EQ(U().NAME.AsString(), "Kovács\nAnna");
+  EXPECT_TRUE(Dm().GetUserRecord(StateEdit, false).isEmpty());
+  EXPECT_TRUE(Dm().LastRecordRefusal().IsRefused());
+}
+
 TEST_F(Users, UnreadableModuleRecordFailsAndLeavesNoRow) {
   struct TCase {
     const char* What;
@@ -120,8 +130,7 @@ TEST_F(Users, UnreadableModuleRecordFailsAndLeavesNoRow) {
   };
   const TCase l_Cases[] = {{"callback not a number", 5, "x"}, {"second output not a number", 8, ""},
                            {"unreadable begin", 11, "2016.13.40."}, {"unreadable end", 12, "tomorrow"},
-                           {"flags missing", -1, "15"}, {"name holds a line feed", 0, "Kovács\nAnna"},
-                           {"phone number holds a line feed", 1, "+36\n30"}};
+                           {"flags missing", -1, "15"}};
   for (const TCase& l_Case : l_Cases) {
     QStringList l_Fields = UserFields("Broken");
     if (l_Case.Field < 0) l_Fields = l_Fields.mid(0, QString(l_Case.Value).toInt());

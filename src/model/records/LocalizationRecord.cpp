@@ -10,13 +10,6 @@ bool ParseLocalizationRecord(const QString& _Definition, TLocalizationText* _Tex
     if (_Error) *_Error = QStringLiteral("The text record lacks its key or its text: ") + _Definition;
     return false;
   }
-  // A line break reaches a record through a lone LF: such a text could never be written back.
-  for (const int l_Part : {lpDeviceKey, lpText}) {
-    if (!IsSafeModuleValue(l_Parts[l_Part])) {
-      if (_Error) *_Error = QStringLiteral("The text record holds a line break: ") + _Definition;
-      return false;
-    }
-  }
   if (_Text) *_Text = {l_Parts[lpDeviceKey], l_Parts[lpText]};
   return true;
 }

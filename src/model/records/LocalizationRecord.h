@@ -12,8 +12,7 @@ struct TLocalizationText {
   QString m_Text;
 };
 
-// Reads one record line; false (with _Error) when it lacks the key or the text, or either
-// holds a line break (it could never be written back).
+// Reads one record line; false (with _Error) when it lacks the key or the text.
 bool ParseLocalizationRecord(const QString& _Definition, TLocalizationText* _Text, QString* _Error);
 // The change record of the row's DEVICE_KEY and LOCALIZATION; refused like every record
 // when a value holds "<", ">", CR or LF.

@@ -12,8 +12,6 @@ bool Stored(bool _Ok, TMemField _Field, const QString& _Part, QString* _Error) {
 }  // namespace
 
 bool SetRecordText(TMemField _Field, const QString& _Part, QString* _Error) {
-  // A line break reaches a record through a lone LF: such a value could never be written back.
-  if (!IsSafeModuleValue(_Part)) return Refuse(_Field, _Part, "holds a line break", _Error);
   return Stored(_Field.SetAsString(_Part), _Field, _Part, _Error);
 }
 

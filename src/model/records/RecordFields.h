@@ -8,7 +8,6 @@
 // the module. The setters return false with the reason in _Error (field and value) when
 // the part does not convert or the field does not take it.
 
-// A text that no record could carry back to the module (a line break) is refused.
 bool SetRecordText(TMemField _Field, const QString& _Part, QString* _Error);
 // A decimal integer.
 bool SetRecordInteger(TMemField _Field, const QString& _Part, QString* _Error);

@@ -123,11 +123,6 @@ bool ReadShemaRecord(const QStringList& _Parts, TShemaFieldSet _Fields, QString*
     if (_Error) *_Error = QStringLiteral("Too few parts: %1").arg(_Parts.size());
     return false;
   }
-  // A line break reaches a record through a lone LF: such a name could never be written back.
-  if (!IsSafeModuleValue(_Parts[c_NamePart])) {
-    if (_Error) *_Error = QStringLiteral("The name holds a line break: ") + _Parts[c_NamePart];
-    return false;
-  }
   _Fields.m_Name.SetAsString(_Parts[c_NamePart]);
   for (int i = 0; i < ShemaDayCount; ++i) {
     TShemaWindow l_Window;
