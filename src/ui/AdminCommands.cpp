@@ -8,6 +8,7 @@
 #include "model/TextBuffer.h"
 #include "transfer/DataTransferDlg.h"
 #include "transfer/DeviceParameters.h"
+#include "transfer/RecordTables.h"
 #include "ui/AdminPage.h"
 #include "ui/CommandKeys.h"
 #include "ui/Main.h"
@@ -16,13 +17,8 @@
 #include "ui/PageCommands.h"
 
 namespace {
-// Module codes of the tables a delete-all empties.
-const QString c_TimersCode = QStringLiteral("TCN");
-const QString c_ShemasCode = QStringLiteral("SCH");
-const QString c_UsersCode = QStringLiteral("USR");
-const QString c_AppidsCode = QStringLiteral("APP");
-const QString c_HolidaysCode = QStringLiteral("THL");
-const QString c_UserTable = QStringLiteral("USER");
+// The module's code of the table read as _Table, which a delete-all names.
+QString Code(const QString& _Table) { return RecordTableInfo(_Table)->m_Code; }
 
 QString Text(const char* _Key) { return TextBuffer().Text(QString::fromLatin1(_Key)); }
 
@@ -68,23 +64,23 @@ void ConnectAdminCommands(TfrmMain& _Main) {
     TranferDeviceParameters(TTWrite, tmUserAdmin);
   });
   ConnectBracketed(l_Page->Button(TAdminPage::abDeleteTimers), _Main, [&_Main] {
-    if (AskQuery("pnlResetGlobalShemas")) EmptyModuleTable(c_TimersCode, &_Main.DataModule()->mdGlobalShemas);
+    if (AskQuery("pnlResetGlobalShemas")) EmptyModuleTable(Code(g_GlobalShema), &_Main.DataModule()->mdGlobalShemas);
   });
   ConnectBracketed(l_Page->Button(TAdminPage::abDeleteShemas), _Main, [&_Main] {
     // Users refer to the schemas: those go first.
-    if (GetCountOfRecords(c_UserTable) != 0) return Inform("pnlUsersTableNotEmpty");
-    if (AskQuery("pnlResetShemas")) EmptyModuleTable(c_ShemasCode, &_Main.DataModule()->mdShemas);
+    if (GetCountOfRecords(g_User) != 0) return Inform("pnlUsersTableNotEmpty");
+    if (AskQuery("pnlResetShemas")) EmptyModuleTable(Code(g_Shema), &_Main.DataModule()->mdShemas);
   });
   ConnectBracketed(l_Page->Button(TAdminPage::abDeleteUsers), _Main, [&_Main] {
     if (!AskQuery("pnlResetUsers")) return;
     TdmMain& l_Model = *_Main.DataModule();
     // The app IDs belong to the users: when they cannot go, the users stay.
-    if (EmptyModuleTable(c_AppidsCode, &l_Model.mdAppids)) EmptyModuleTable(c_UsersCode, &l_Model.mdUser);
+    if (EmptyModuleTable(Code(g_Appids), &l_Model.mdAppids)) EmptyModuleTable(Code(g_User), &l_Model.mdUser);
   });
   ConnectBracketed(l_Page->Button(TAdminPage::abDeleteHolidays), _Main, [] {
-    if (AskQuery("pnlResetHolidays")) EmptyModuleTable(c_HolidaysCode, nullptr);
+    if (AskQuery("pnlResetHolidays")) EmptyModuleTable(Code(g_Holiday), nullptr);
   });
   ConnectBracketed(l_Page->Button(TAdminPage::abDeleteAppIds), _Main, [&_Main] {
-    if (AskQuery("pnlResetAppids")) EmptyModuleTable(c_AppidsCode, &_Main.DataModule()->mdAppids);
+    if (AskQuery("pnlResetAppids")) EmptyModuleTable(Code(g_Appids), &_Main.DataModule()->mdAppids);
   });
 }
