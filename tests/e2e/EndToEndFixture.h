@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <memory>
@@ -20,9 +21,16 @@
 #include "module-sim/ModuleSim.h"
 #include "module-sim/RelayServer.h"
 #include "module-sim/SimFill.h"
+#include "ui/AdminPage.h"
 #include "ui/ConnectionPage.h"
+#include "ui/CustomizationPage.h"
+#include "ui/DeviceSettingsPage.h"
+#include "ui/EventListParametersDlg.h"
+#include "ui/GridPage.h"
+#include "ui/HolidaysPage.h"
 #include "ui/PasswordDlg.h"
 #include "ui/ProgramFixture.h"
+#include "ui/UserParametersDlg.h"
 
 enum TLinkKind { lkUsb, lkRelay };
 
@@ -40,11 +48,7 @@ protected:
     TProgramTest::SetUp();
     // The shipped files the reports and the backup use, as an installed copy has them.
     ASSERT_TRUE(CopyFolder(QStringLiteral(VARNOK_SOURCE_DIR "/resources/Resources"), TProgramPaths::ResourcesFolder()));
-    m_Module = std::make_shared<TModuleSim>(c_DeviceId);
-    ASSERT_TRUE(FillModule(*m_Module, TSimFill{.Users = 12, .AppidsPerUser = 2, .Schemas = 4, .TimedSchemas = 3,
-                                               .Holidays = 6, .Events = 30, .Texts = 5}));
-    m_Server.AddModule(c_DeviceId, m_Module);
-    m_Server.AddAccount({c_User, c_Password, {{c_DeviceId, QStringLiteral("A")}}});
+    ASSERT_NO_FATAL_FAILURE(PrepareModule());
     QString l_Error;
     ASSERT_TRUE(m_Server.Start(0, &l_Error)) << l_Error.toStdString();
     m_Backend.SetSystemLogPeriod(0);
@@ -55,6 +59,15 @@ protected:
     g_TCPConnectionManager = new TTCPConnectionManager();
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_NO_FATAL_FAILURE(Connect());
+  }
+
+  // The module's content and the relay's account for it.
+  virtual void PrepareModule() {
+    m_Module = std::make_shared<TModuleSim>(c_DeviceId);
+    ASSERT_TRUE(FillModule(*m_Module, TSimFill{.Users = 12, .AppidsPerUser = 2, .Schemas = 4, .TimedSchemas = 3,
+                                               .Holidays = 6, .Events = 30, .Texts = 5}));
+    m_Server.AddModule(c_DeviceId, m_Module);
+    m_Server.AddAccount({c_User, c_Password, {{c_DeviceId, QStringLiteral("A")}}});
   }
 
   void TearDown() override {
@@ -93,12 +106,12 @@ protected:
       QTest::mouseClick(l_Page.InternetButton(), Qt::LeftButton);
       Type(l_Page.ServerEdit(), QStringLiteral("127.0.0.1"));
       Type(l_Page.PortEdit(), QString::number(m_Server.Port()));
-      Type(l_Page.SimIdentifierBox()->lineEdit(), c_DeviceId);
+      Type(l_Page.SimIdentifierBox()->lineEdit(), m_DeviceId);
       TfrmPasswordDlg* l_Login = m_Dialogs.Password;
       WhenReady([l_Login] { return l_Login->isVisible(); },
-                [l_Login] {
-                  l_Login->UserEdit()->setText(c_User);
-                  l_Login->PasswordEdit()->setText(c_Password);
+                [this, l_Login] {
+                  l_Login->UserEdit()->setText(m_User);
+                  l_Login->PasswordEdit()->setText(m_Password);
                   QTest::mouseClick(l_Login->OkButton(), Qt::LeftButton);
                 },
                 [l_Login] { l_Login->reject(); });
@@ -108,7 +121,12 @@ protected:
     ASSERT_TRUE(WaitUntilIdle());
   }
 
+  // Types _Text over the editor's text as a user does, once the editor's window has the
+  // keyboard again (a progress window may just have closed).
   static void Type(QWidget* _Editor, const QString& _Text) {
+    QWidget* l_Window = _Editor->window();
+    l_Window->activateWindow();
+    ASSERT_TRUE(WaitFor([l_Window] { return QGuiApplication::focusWindow() == l_Window->windowHandle(); }));
     _Editor->setFocus();
     QTest::keyClick(_Editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(_Editor, _Text);
@@ -122,12 +140,47 @@ protected:
     QTest::mouseClick(_Button, Qt::LeftButton);
     return true;
   }
+  template <class TPage>
+  TPage* Page(TMainPage _Page) const {
+    return static_cast<TPage*>(m_Main->PageController(_Page));
+  }
+  QPushButton* GridButton(TMainPage _Page, TGridCommand _Command) const {
+    return Page<TGridPage>(_Page)->Button(_Command);
+  }
+  // Reads _Page's table from the module with the page's read button, answering the
+  // read's own dialog where it has one; false when the read is not usable.
+  bool ReadPage(TMainPage _Page) {
+    switch (_Page) {
+      case mpEventLog:
+        WhenShown(m_Dialogs.EventListParameters, [this] { m_Dialogs.EventListParameters->ReadButton()->click(); });
+        return Click(_Page, GridButton(_Page, gcmRead));
+      case mpUsers:
+        WhenShown(m_Dialogs.UserParameters, [this] { m_Dialogs.UserParameters->ReadButton()->click(); });
+        return Click(_Page, GridButton(_Page, gcmRead));
+      case mpShemas:
+      case mpTimers:
+        return Click(_Page, GridButton(_Page, gcmRead));
+      case mpDeviceSettings:
+        return Click(_Page, Page<TDeviceSettingsPage>(_Page)->Button(TDeviceSettingsPage::dbRead));
+      case mpAdminFunctions:
+        return Click(_Page, Page<TAdminPage>(_Page)->Button(TAdminPage::abRead));
+      case mpCustomization:
+        return Click(_Page, Page<TCustomizationPage>(_Page)->ReadButton());
+      case mpHolidays:
+        return Click(_Page, Page<THolidaysPage>(_Page)->ReadButton());
+      default:
+        return false;
+    }
+  }
   // Works the modal dialog _Dialog with _Act once it is up (the command's click waits).
   static void WhenShown(QDialog* _Dialog, std::function<void()> _Act) {
     WhenReady([_Dialog] { return _Dialog->isVisible(); }, std::move(_Act), [_Dialog] { _Dialog->reject(); });
   }
 
   std::shared_ptr<TModuleSim> m_Module;
+  QString m_DeviceId = c_DeviceId;
+  QString m_User = c_User;
+  QString m_Password = c_Password;
   TRelayServer m_Server;
   TEmulatedHIDBackend m_Backend;
 };

@@ -6,86 +6,86 @@
 #include <QTimeEdit>
 
 #include "EndToEndFixture.h"
-#include "ui/AdminPage.h"
+#include "ui/AppidList.h"
+#include "ui/AppidOperationDlg.h"
 #include "ui/BackupRestoreDlg.h"
-#include "ui/CustomizationPage.h"
 #include "ui/DataGrid.h"
-#include "ui/DeviceSettingsPage.h"
-#include "ui/EventListParametersDlg.h"
-#include "ui/GridPage.h"
-#include "ui/HolidaysPage.h"
 #include "ui/ReportDlg.h"
 #include "ui/ShemaOperationDlg.h"
 #include "ui/StatusPage.h"
 #include "ui/TestEmailDlg.h"
 #include "ui/UserOperationDlg.h"
-#include "ui/UserParametersDlg.h"
-
-namespace {
-QPushButton* GridButton(TfrmMain& _Main, TMainPage _Page, TGridCommand _Command) {
-  return static_cast<TGridPage*>(_Main.PageController(_Page))->Button(_Command);
-}
-}  // namespace
 
 // Every page's read: the program's tables hold what the module holds.
 TEST_P(TEndToEndTest, EveryPageReadsWhatTheModuleHolds) {
-  TfrmMain& l_Main = *m_Main;
   TdmMain& l_Model = *m_DataModule;
-  WhenShown(m_Dialogs.EventListParameters, [this] { m_Dialogs.EventListParameters->ReadButton()->click(); });
-  ASSERT_TRUE(Click(mpEventLog, GridButton(l_Main, mpEventLog, gcmRead)));
+  for (TMainPage l_Page : {mpEventLog, mpDeviceSettings, mpAdminFunctions, mpCustomization, mpTimers, mpShemas,
+                           mpUsers, mpHolidays})
+    ASSERT_TRUE(ReadPage(l_Page)) << MainPageInfo(l_Page).ControlName;
   EXPECT_EQ(l_Model.mdEventLog.RecordCount(), m_Module->RecordCount(QStringLiteral("LOG")));
-
-  auto* l_Settings = static_cast<TDeviceSettingsPage*>(l_Main.PageController(mpDeviceSettings));
-  ASSERT_TRUE(Click(mpDeviceSettings, l_Settings->Button(TDeviceSettingsPage::dbRead)));
   EXPECT_TRUE(l_Model.Settings.CAN_WRITE_DEVICE_SETTINGS.AsBoolean());
-  auto* l_Admin = static_cast<TAdminPage*>(l_Main.PageController(mpAdminFunctions));
-  ASSERT_TRUE(Click(mpAdminFunctions, l_Admin->Button(TAdminPage::abRead)));
-
-  auto* l_Texts = static_cast<TCustomizationPage*>(l_Main.PageController(mpCustomization));
-  ASSERT_TRUE(Click(mpCustomization, l_Texts->ReadButton()));
-  ASSERT_TRUE(Click(mpTimers, GridButton(l_Main, mpTimers, gcmRead)));
   EXPECT_EQ(l_Model.mdGlobalShemas.RecordCount(), m_Module->RecordCount(QStringLiteral("FSCH")));
-  ASSERT_TRUE(Click(mpShemas, GridButton(l_Main, mpShemas, gcmRead)));
   EXPECT_EQ(l_Model.mdShemas.RecordCount(), m_Module->RecordCount(QStringLiteral("SCHEMAS")));
-  WhenShown(m_Dialogs.UserParameters, [this] { m_Dialogs.UserParameters->ReadButton()->click(); });
-  ASSERT_TRUE(Click(mpUsers, GridButton(l_Main, mpUsers, gcmRead)));
   EXPECT_EQ(l_Model.mdUser.RecordCount(), m_Module->UserCount());
-  auto* l_Holidays = static_cast<THolidaysPage*>(l_Main.PageController(mpHolidays));
-  ASSERT_TRUE(Click(mpHolidays, l_Holidays->ReadButton()));
   EXPECT_EQ(l_Model.Holidays().Count(), m_Module->RecordCount(QStringLiteral("HOL")));
   EXPECT_EQ(Messages(), QStringList());
 }
 
-// A user added, changed and deleted through the user dialog and the grid: the module
-// holds each step.
-TEST_P(TEndToEndTest, AUserIsAddedChangedAndDeleted) {
-  TfrmMain& l_Main = *m_Main;
+// A user added, given an app ID that is then changed, and deleted, through the user and
+// app-ID dialogs and the grid: the module holds each step.
+TEST_P(TEndToEndTest, AUserWithAnAppIdIsAddedChangedAndDeleted) {
   TfrmUserOperationDlg* l_Dialog = m_Dialogs.UserOperation;
+  TfrmAppidOperationDlg* l_AppidDialog = m_Dialogs.AppidOperation;
   const QString l_Name = QStringLiteral("Kiss Anna");
+  const QString l_AppId = QStringLiteral("c0ffee42");
+  const auto l_StoredAppid = [&] {
+    return m_Module->FindRecord(QStringLiteral("APPIDS"), {{"uname", l_Name}, {"appid", l_AppId}});
+  };
   WhenShown(l_Dialog, [&] {
     Type(l_Dialog->NameEdit(), l_Name);
     Type(l_Dialog->PhoneNumberEdit(), QStringLiteral("+36301112233"));
     QTest::mouseClick(l_Dialog->WriteButton(), Qt::LeftButton);
   });
-  ASSERT_TRUE(Click(mpUsers, GridButton(l_Main, mpUsers, gcmNew)));
+  ASSERT_TRUE(Click(mpUsers, GridButton(mpUsers, gcmNew)));
   TSimRecord l_Stored = m_Module->FindRecord(QStringLiteral("USER"), {{"name", l_Name}});
   ASSERT_FALSE(l_Stored.isEmpty()) << Messages().join('\n').toStdString();
   EXPECT_EQ(l_Stored.value(QStringLiteral("phnr")), "+36301112233");
 
+  // Opened again: a new phone number, and an app ID added and then renamed in its list.
   TMemTable& l_Users = m_DataModule->mdUser;
   ASSERT_TRUE(l_Users.Locate(m_DataModule->User.NAME.Name(), l_Name));
+  TSimRecord l_AddedAppid, l_RenamedAppid;
   WhenShown(l_Dialog, [&] {
     EXPECT_FALSE(l_Dialog->NameEdit()->isEnabled()) << "a user's name stays";
+    TAppidList* l_List = l_Dialog->AppidList();
+    WhenShown(l_AppidDialog, [&] {
+      Type(l_AppidDialog->NameEdit(), QStringLiteral("Telefon"));
+      Type(l_AppidDialog->AppIdEdit(), l_AppId);
+      QTest::mouseClick(l_AppidDialog->WriteButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(l_List->Button(TAppidList::acNew), Qt::LeftButton);
+    l_AddedAppid = l_StoredAppid();
+    WhenShown(l_AppidDialog, [&] {
+      EXPECT_FALSE(l_AppidDialog->AppIdEdit()->isEnabled()) << "an app ID stays";
+      Type(l_AppidDialog->NameEdit(), QStringLiteral("Tablet"));
+      QTest::mouseClick(l_AppidDialog->WriteButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(l_List->Button(TAppidList::acModify), Qt::LeftButton);
+    l_RenamedAppid = l_StoredAppid();
     Type(l_Dialog->PhoneNumberEdit(), QStringLiteral("+36309998877"));
     QTest::mouseClick(l_Dialog->WriteButton(), Qt::LeftButton);
   });
-  ASSERT_TRUE(Click(mpUsers, GridButton(l_Main, mpUsers, gcmModify)));
+  ASSERT_TRUE(Click(mpUsers, GridButton(mpUsers, gcmModify)));
+  EXPECT_EQ(l_AddedAppid.value(QStringLiteral("hwname")), QStringLiteral("Telefon")) << Messages().join('\n').toStdString();
+  EXPECT_EQ(l_RenamedAppid.value(QStringLiteral("hwname")), QStringLiteral("Tablet"));
   l_Stored = m_Module->FindRecord(QStringLiteral("USER"), {{"name", l_Name}});
   EXPECT_EQ(l_Stored.value(QStringLiteral("phnr")), "+36309998877") << Messages().join('\n').toStdString();
 
+  // Deleted from the grid: the user and its app ID are gone from the module.
   ASSERT_TRUE(l_Users.Locate(m_DataModule->User.NAME.Name(), l_Name));
-  ASSERT_TRUE(Click(mpUsers, GridButton(l_Main, mpUsers, gcmDelete)));
+  ASSERT_TRUE(Click(mpUsers, GridButton(mpUsers, gcmDelete)));
   EXPECT_TRUE(m_Module->FindRecord(QStringLiteral("USER"), {{"name", l_Name}}).isEmpty());
+  EXPECT_TRUE(l_StoredAppid().isEmpty());
   EXPECT_FALSE(l_Users.Locate(m_DataModule->User.NAME.Name(), l_Name));
 }
 
@@ -119,21 +119,40 @@ TEST_P(TEndToEndTest, BackupAndRestoreThroughTheBackupWindow) {
   EXPECT_EQ(m_Module->RecordLines(QStringLiteral("USER")), l_Users) << Messages().join('\n').toStdString();
 }
 
-// Every report of the program's tables printed to a PDF file after the reads.
+// Every report, from its page's print button after the page's read, printed to a PDF file.
 TEST_P(TEndToEndTest, EveryReportGoesToAPdfFile) {
-  TfrmMain& l_Main = *m_Main;
-  ASSERT_TRUE(Click(mpShemas, GridButton(l_Main, mpShemas, gcmRead)));
+  struct TCase {
+    TMainPage Page;
+    std::function<QAbstractButton*()> Print;
+  };
+  const auto l_Grid = [this](TMainPage _Page) { return [this, _Page] { return GridButton(_Page, gcmPrint); }; };
+  const TCase l_Cases[] = {
+      {mpEventLog, l_Grid(mpEventLog)},
+      {mpTimers, l_Grid(mpTimers)},
+      {mpShemas, l_Grid(mpShemas)},
+      {mpUsers, l_Grid(mpUsers)},
+      {mpDeviceSettings,
+       [this] { return Page<TDeviceSettingsPage>(mpDeviceSettings)->Button(TDeviceSettingsPage::dbPrint); }},
+      {mpCustomization, [this] { return Page<TCustomizationPage>(mpCustomization)->PrintButton(); }},
+      {mpHolidays, [this] { return Page<THolidaysPage>(mpHolidays)->PrintButton(); }},
+  };
   TfrmReportDlg* l_Dialog = m_Dialogs.Report;
-  const QString l_Pdf = m_Home.File(QStringLiteral("schemas.pdf"));
-  m_Ui.SetFileNameAnswer(l_Pdf);
-  WhenShown(l_Dialog, [l_Dialog] {
-    l_Dialog->OperationButton(roPdfFile)->setChecked(true);
-    QTest::mouseClick(l_Dialog->PrintButton(), Qt::LeftButton);
-  });
-  ASSERT_TRUE(Click(mpShemas, GridButton(l_Main, mpShemas, gcmPrint)));
-  QFile l_File(l_Pdf);
-  ASSERT_TRUE(l_File.open(QIODevice::ReadOnly)) << Messages().join('\n').toStdString();
-  EXPECT_TRUE(l_File.read(5).startsWith("%PDF-"));
+  for (const TCase& l_Case : l_Cases) {
+    const char* l_Name = MainPageInfo(l_Case.Page).ControlName;
+    SCOPED_TRACE(l_Name);
+    ASSERT_TRUE(ReadPage(l_Case.Page));
+    const QString l_Pdf = m_Home.File(QString::fromLatin1(l_Name) + QStringLiteral(".pdf"));
+    m_Ui.SetFileNameAnswer(l_Pdf);
+    WhenShown(l_Dialog, [l_Dialog] {
+      l_Dialog->OperationButton(roPdfFile)->setChecked(true);
+      QTest::mouseClick(l_Dialog->PrintButton(), Qt::LeftButton);
+    });
+    ASSERT_TRUE(Click(l_Case.Page, l_Case.Print()));
+    QFile l_File(l_Pdf);
+    ASSERT_TRUE(l_File.open(QIODevice::ReadOnly)) << Messages().join('\n').toStdString();
+    EXPECT_TRUE(l_File.read(5).startsWith("%PDF-"));
+  }
+  EXPECT_EQ(Messages(), QStringList());
 }
 
 // Disconnecting leaves the program offline, its module commands with it: the connection
@@ -144,7 +163,7 @@ TEST_P(TEndToEndTest, DisconnectGoesOffline) {
   else
     m_Backend.Unplug(0);
   EXPECT_TRUE(WaitFor([this] { return !m_DataModule->Settings.CONNECTED.AsBoolean(); }));
-  EXPECT_FALSE(GridButton(*m_Main, mpUsers, gcmRead)->isEnabled());
+  EXPECT_FALSE(GridButton(mpUsers, gcmRead)->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, TEndToEndTest, ::testing::Values(lkUsb, lkRelay), LinkName);
@@ -167,7 +186,7 @@ TEST_P(TEndToEndTest, SchemasAreAddedThroughTheSchemaDialog) {
       l_Dialog->EndEdit(0)->setTime(QTime(9, 30));
       QTest::mouseClick(l_Dialog->WriteButton(), Qt::LeftButton);
     });
-    ASSERT_TRUE(Click(l_Case.Page, GridButton(*m_Main, l_Case.Page, gcmNew)));
+    ASSERT_TRUE(Click(l_Case.Page, GridButton(l_Case.Page, gcmNew)));
     const TSimRecord l_Stored = m_Module->FindRecord(QString::fromLatin1(l_Case.Table), {{"name", l_Case.Name}});
     ASSERT_FALSE(l_Stored.isEmpty()) << Messages().join('\n').toStdString();
     EXPECT_EQ(l_Stored.value(QStringLiteral("mon")), QStringLiteral("07:00-09:30"));
@@ -188,7 +207,9 @@ TEST_P(TEndToEndTest, TestEmailAndClockReachTheModule) {
   // opens, over the Internet on its read button.
   ASSERT_EQ(m_Module->SetSetting(QStringLiteral("REM:IPR1.IP"), QStringLiteral("10.64.12.7")), seNone);
   m_Main->Pages()->setCurrentIndex(mpDeviceStatus);
-  if (GetParam() == lkRelay) ASSERT_TRUE(Click(mpDeviceStatus, m_Main->StatusPage()->ReadButton()));
+  if (GetParam() == lkRelay) {
+    ASSERT_TRUE(Click(mpDeviceStatus, m_Main->StatusPage()->ReadButton()));
+  }
   ASSERT_TRUE(WaitFor([&] { return l_Settings->Button(TDeviceSettingsPage::dbSendTestEmail)->isEnabled(); }))
       << "the module's status names its Internet address";
   ASSERT_TRUE(Click(mpDeviceSettings, l_Settings->Button(TDeviceSettingsPage::dbSendTestEmail)));
@@ -204,16 +225,16 @@ TEST_P(TEndToEndTest, TestEmailAndClockReachTheModule) {
 
 // The timed-control schemas go out to a file, one is deleted, and the file brings it back.
 TEST_P(TEndToEndTest, ATableGoesOutToAFileAndComesBack) {
-  ASSERT_TRUE(Click(mpTimers, GridButton(*m_Main, mpTimers, gcmRead)));
+  ASSERT_TRUE(Click(mpTimers, GridButton(mpTimers, gcmRead)));
   const QStringList l_Before = m_Module->RecordLines(QStringLiteral("FSCH"));
   const QString l_File = m_Home.File(QStringLiteral("timers.csv"));
   m_Ui.SetFileNameAnswer(l_File);
-  ASSERT_TRUE(Click(mpTimers, GridButton(*m_Main, mpTimers, gcmExport)));
+  ASSERT_TRUE(Click(mpTimers, GridButton(mpTimers, gcmExport)));
   ASSERT_TRUE(QFile::exists(l_File));
   m_DataModule->mdGlobalShemas.First();
-  ASSERT_TRUE(Click(mpTimers, GridButton(*m_Main, mpTimers, gcmDelete)));
+  ASSERT_TRUE(Click(mpTimers, GridButton(mpTimers, gcmDelete)));
   ASSERT_EQ(m_Module->RecordCount(QStringLiteral("FSCH")), l_Before.size() - 1);
-  ASSERT_TRUE(Click(mpTimers, GridButton(*m_Main, mpTimers, gcmImport)));
+  ASSERT_TRUE(Click(mpTimers, GridButton(mpTimers, gcmImport)));
   EXPECT_EQ(m_Module->RecordCount(QStringLiteral("FSCH")), l_Before.size()) << Messages().join('\n').toStdString();
   EXPECT_EQ(m_DataModule->mdGlobalShemas.RecordCount(), l_Before.size());
 }
