@@ -7,6 +7,8 @@
 #include <QTableView>
 #include <QTreeView>
 
+#include "ui/CommandKeys.h"
+
 TGridContextMenu::TGridContextMenu(QAbstractItemView* _Grid, std::vector<QAbstractButton*> _Commands)
     : QObject(_Grid), m_Grid(_Grid), m_Commands(std::move(_Commands)) {
   m_actFitColumns = new QAction(QStringLiteral("Optimális oszlopszélesség"), m_Grid);
@@ -39,7 +41,9 @@ QMenu* TGridContextMenu::Build() {
   for (QAbstractButton* l_Button : m_Commands) {
     if (l_Button == nullptr) continue;
     QAction* l_Action = l_Menu->addAction(l_Button->icon(), l_Button->text());
-    l_Action->setShortcut(l_Button->shortcut());
+    l_Action->setShortcut(CommandKeyOf(l_Button));
+    // Desktops that hide the keys of context menus by default would hide them here too.
+    l_Action->setShortcutVisibleInContextMenu(true);
     l_Action->setEnabled(l_Button->isEnabled());
     connect(l_Action, &QAction::triggered, l_Button, &QAbstractButton::click);
   }

@@ -8,6 +8,7 @@
 #include "transfer/RecordTables.h"
 #include "ui/GlobalRuleCheck.h"
 #include "ui/DataGrid.h"
+#include "ui/CommandKeys.h"
 #include "ui/GridContextMenu.h"
 #include "ui/StatusPage.h"
 #include "ui/SystemLogGrid.h"
@@ -182,11 +183,17 @@ TEST_F(TPageCommandsTest, HolidaysAreReadAndExported) {
   EXPECT_TRUE(l_Read.readAll().contains("2027.05.01"));
 }
 
-// F5 reads what the page on screen shows, and only that; the tooltip names the key in
-// whatever language it is in.
+// F5 reads what the page on screen shows, and only that, after a language switch too (a
+// new caption must not take the key away); the tooltip names the key in whatever
+// language it is in.
 TEST_F(TPageCommandsTest, KeysReachOnlyThePageOnScreen) {
   ASSERT_EQ(m_Module->AddRecord(QStringLiteral("HOL"), {{"date", "2027.05.01"}}), seNone);
   auto* l_Page = static_cast<THolidaysPage*>(m_Main->PageController(mpHolidays));
+  constexpr int c_English = 1033;
+  QComboBox* l_Languages = m_Main->LanguageSelector();
+  ASSERT_GE(l_Languages->findData(c_English), 0);
+  l_Languages->setCurrentIndex(l_Languages->findData(c_English));
+  ASSERT_EQ(m_Main->Pages()->tabText(mpHolidays), "Holidays");
   m_Main->Pages()->setCurrentIndex(mpHolidays);
   // The progress window of the connection's reads had the focus last.
   m_Main->activateWindow();
@@ -198,7 +205,8 @@ TEST_F(TPageCommandsTest, KeysReachOnlyThePageOnScreen) {
   };
   const qsizetype l_SchemaReads = l_Reads("SCHEMAS");
   QTest::keyClick(m_Main.get(), Qt::Key_F5);
-  EXPECT_TRUE(WaitFor([&] { return m_DataModule->Holidays().Count() == 1; }, 5000)) << NewMessages().join('\n').toStdString() << m_Module->LastRequests().join("|").toStdString() << " active=" << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none") << " en=" << l_Page->ReadButton()->isEnabled() << " vis=" << l_Page->ReadButton()->isVisible() << " central=" << m_Main->centralWidget()->isEnabled() << " focus=" << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+  EXPECT_TRUE(WaitFor([&] { return m_DataModule->Holidays().Count() == 1; }, 5000))
+      << NewMessages().join('\n').toStdString() << m_Module->LastRequests().join("|").toStdString();
   EXPECT_EQ(l_Reads("SCHEMAS"), l_SchemaReads) << "the schema page's read stayed";
 
   QPushButton* l_Read = l_Page->ReadButton();
@@ -217,13 +225,20 @@ TEST_F(TPageCommandsTest, GridMenusOfferThePageCommands) {
   ASSERT_NE(l_MenuOwner, nullptr);
   std::unique_ptr<QMenu> l_Menu(l_MenuOwner->Build());
   QStringList l_Texts, l_Expected;
+  // A command's key is shown beside it, whatever the desktop's habit for context menus.
+  const auto l_Key = [](const QKeySequence& _Key, bool _Shown) {
+    return _Key.isEmpty() || !_Shown ? QString() : QStringLiteral(" [%1]").arg(_Key.toString());
+  };
   for (QAction* l_Action : l_Menu->actions())
-    if (!l_Action->isSeparator()) l_Texts << l_Action->text() + (l_Action->isEnabled() ? "" : " (off)");
+    if (!l_Action->isSeparator())
+      l_Texts << l_Action->text() + l_Key(l_Action->shortcut(), l_Action->isShortcutVisibleInContextMenu()) +
+                     (l_Action->isEnabled() ? "" : " (off)");
   for (int l_Command = 0; l_Command < gcmCount; ++l_Command) {
     const QPushButton* l_Button = l_Users->Button(static_cast<TGridCommand>(l_Command));
-    l_Expected << l_Button->text() + (l_Button->isEnabled() ? "" : " (off)");
+    l_Expected << l_Button->text() + l_Key(CommandKeyOf(l_Button), true) + (l_Button->isEnabled() ? "" : " (off)");
   }
   l_Expected << "Optimális oszlopszélesség" << "Automatikus oszlopszélesség";
+  EXPECT_EQ(CommandKeyOf(l_Users->Button(gcmRead)), QKeySequence(Qt::Key_F5));
   EXPECT_EQ(l_Texts, l_Expected);
 
   m_Ui.SetQueryAnswer(mrYes);

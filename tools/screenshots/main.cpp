@@ -4,7 +4,8 @@
 // and the About box in both languages (the backup window also in the dark theme), the transfer
 // dialogs (progress, user and event-log queries, clock, user import), the user and app-ID
 // dialogs, the schema, SIM identifier, customised-text and test e-mail dialogs in Hungarian
-// with the default theme and in English with the dark one, and the connecting window over the greyed
+// with the default theme and in English with the dark one, the context menus of the user
+// grid and the system messages, and the connecting window over the greyed
 // status of a lost connection; the event-log, timed-control, schema and user pages
 // filled from the demo module in both languages and themes. Run with QT_SCALE_FACTOR
 // set (to 2, say), it takes only the user page, named "users-hu-<percent>.png", and the
@@ -16,25 +17,21 @@
 // relay server in this process on a free loopback port. Language, theme and window
 // size are switched through the window's own controls.
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
 #include <memory>
 
+#include "DialogShots.h"
+#include "Shooter.h"
 #include "base/IniFile.h"
 #include "base/ProgramPaths.h"
 #include "link/TCPClient.h"
@@ -45,46 +42,26 @@
 #include "model/Translation.h"
 #include "module-sim/ModuleSim.h"
 #include "module-sim/RelayServer.h"
-#include "transfer/DataTransferDlg.h"
-#include "ui/AboutDlg.h"
-#include "ui/AppidList.h"
-#include "ui/AppidOperationDlg.h"
-#include "ui/BackupRestoreDlg.h"
 #include "ui/ConnectingDlg.h"
 #include "ui/ConnectionPage.h"
-#include "ui/DataTransferDlg.h"
 #include "ui/Dialogs.h"
-#include "ui/ExportImportDlg.h"
-#include "ui/EventListParametersDlg.h"
 #include "ui/HolidayCalendar.h"
 #include "ui/HolidaysPage.h"
-#include "ui/LocalizationEditDlg.h"
+#include "transfer/DataTransferDlg.h"
 #include "transfer/DeviceParameters.h"
 #include "ui/AdminPage.h"
 #include "ui/Main.h"
-#include "ui/UserOperationDlg.h"
 #include "ui/MainPages.h"
 #include "ui/MoreHelpDlg.h"
 #include "ui/PasswordDlg.h"
 #include "ui/StatusPage.h"
-#include "ui/ReportDlg.h"
-#include "ui/ShemaOperationDlg.h"
-#include "ui/SimIdentifierEditDlg.h"
-#include "ui/SimIdentifiersDlg.h"
-#include "ui/SyncDateTimeDlg.h"
-#include "ui/TestEmailDlg.h"
 #include "ui/Theme.h"
-#include "ui/UserParametersDlg.h"
 #include "ui/WidgetUserInterface.h"
-
 namespace {
-
 const QString c_User = QStringLiteral("admin");
 const QString c_Password = QStringLiteral("demo-admin");
-constexpr int c_WaitMs = 60000;
 constexpr int c_SmallWidth = 800;
 constexpr int c_SmallHeight = 600;
-
 bool CopyFolder(const QString& _From, const QString& _To) {
   QDir l_From(_From);
   if (!l_From.exists() || !QDir().mkpath(_To)) return false;
@@ -95,80 +72,6 @@ bool CopyFolder(const QString& _From, const QString& _To) {
   }
   return true;
 }
-
-// Lets the windows and the link work until _Done holds; false when it never did.
-bool WaitUntil(const std::function<bool()>& _Done, int _TimeoutMs = c_WaitMs) {
-  QElapsedTimer l_Clock;
-  l_Clock.start();
-  while (!_Done()) {
-    if (l_Clock.elapsed() > _TimeoutMs) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(10);
-  }
-  return true;
-}
-
-void Settle() {
-  for (int l_Round = 0; l_Round < 10; ++l_Round) QApplication::processEvents();
-}
-
-class TShooter {
-public:
-  explicit TShooter(const QString& _Output) : m_Output(_Output) {}
-
-  void Save(const QPixmap& _Picture, const char* _File) {
-    const QString l_Path = m_Output + QLatin1Char('/') + QString::fromLatin1(_File);
-    if (_Picture.save(l_Path, "PNG")) {
-      std::printf("%s\n", qPrintable(l_Path));
-    } else {
-      std::fprintf(stderr, "varnok_screenshots: cannot write %s\n", qPrintable(l_Path));
-      ++m_Failures;
-    }
-  }
-
-  // The main window with its visible dialogs drawn where they stand on it.
-  void Window(TfrmMain& _Main, const char* _File, std::initializer_list<QWidget*> _Dialogs = {}) {
-    Settle();
-    QPixmap l_Picture = _Main.grab();
-    QPainter l_Painter(&l_Picture);
-    for (QWidget* l_Dialog : _Dialogs) {
-      if (!l_Dialog->isVisible()) continue;
-      const QPoint l_At = l_Dialog->geometry().topLeft() - _Main.geometry().topLeft();
-      l_Painter.drawPixmap(l_At, l_Dialog->grab());
-      l_Painter.setPen(_Main.palette().color(QPalette::Shadow));
-      l_Painter.drawRect(QRect(l_At, l_Dialog->size()).adjusted(-1, -1, 0, 0));
-    }
-    l_Painter.end();
-    Save(l_Picture, _File);
-  }
-
-  void Fail(const char* _What) {
-    std::fprintf(stderr, "varnok_screenshots: %s\n", _What);
-    ++m_Failures;
-  }
-  int Failures() const { return m_Failures; }
-
-private:
-  QString m_Output;
-  int m_Failures = 0;
-};
-
-void SelectLanguage(TfrmMain& _Main, int _LocaleId) {
-  QComboBox* l_Box = _Main.LanguageSelector();
-  l_Box->setCurrentIndex(l_Box->findData(_LocaleId));
-}
-
-// As a click on the page's caption: the page with its help.
-void SelectPage(TfrmMain& _Main, int _Page) {
-  emit _Main.Pages()->Bar()->tabBarClicked(_Page);
-  _Main.Pages()->setCurrentIndex(_Page);
-}
-
-void SelectTheme(TfrmMain& _Main, const char* _Theme) {
-  QComboBox* l_Box = _Main.ThemeSelector();
-  l_Box->setCurrentIndex(l_Box->findData(QString::fromLatin1(_Theme)));
-}
-
 // Internet, the demo account in the login dialog, connect; true once logged in.
 bool ConnectAsUser(TfrmMain& _Main, TfrmPasswordDlg& _Login) {
   TConnectionPage& l_Page = *_Main.ConnectionPage();
@@ -190,179 +93,13 @@ bool ConnectAsUser(TfrmMain& _Main, TfrmPasswordDlg& _Login) {
     return l_DataModule.mdSettings.FieldByName(QStringLiteral("CONNECTED")).AsBoolean() && _Main.centralWidget()->isEnabled();
   });
 }
-
-// Each transfer dialog over the main window, as it stands while in use.
-// The backup window halfway through a backup, and the About box, in both languages.
-void ShootBackupAndAbout(TShooter& _Shooter, TfrmMain& _Main, const TDialogs& _Dialogs) {
-  struct TLook {
-    int Language;
-    const char* Theme;
-    const char* Suffix;
-  };
-  const TLook l_Looks[] = {{TTranslation::DefaultLanguage, TTheme::DefaultTheme, "hu"},
-                           {TTranslation::EnglishLanguage, TTheme::DefaultTheme, "en"},
-                           {TTranslation::DefaultLanguage, TTheme::DarkTheme, "hu-dark"},
-                           {TTranslation::EnglishLanguage, TTheme::DarkTheme, "en-dark"}};
-  constexpr int c_StagesDone = 6, c_StageMaximum = 40, c_StageDone = 17;
-  TfrmBackupRestoreDlg& l_Backup = *_Dialogs.BackupRestore;
-  for (const TLook& l_Look : l_Looks) {
-    SelectLanguage(_Main, l_Look.Language);
-    SelectTheme(_Main, l_Look.Theme);
-    // Shown without its own event loop, so it can be drawn while up.
-    l_Backup.Prepare(fwExport);
-    l_Backup.show();
-    l_Backup.ProcessBar()->setValue(c_StagesDone);
-    l_Backup.SubProcessCaption()->setText(TextBuffer().Text(QStringLiteral("pnlDownloadShemas")));
-    l_Backup.SubProcessBar()->setRange(0, c_StageMaximum);
-    l_Backup.SubProcessBar()->setValue(c_StageDone);
-    l_Backup.StartButton()->setEnabled(false);
-    l_Backup.StopButton()->setEnabled(true);
-    l_Backup.CloseButton()->setEnabled(false);
-    l_Backup.FileNameEdit()->setEnabled(false);
-    _Shooter.Window(_Main, (QByteArray("backup-") + l_Look.Suffix + ".png").constData(), {&l_Backup});
-    l_Backup.hide();
-    if (QByteArray(l_Look.Suffix).endsWith("dark")) continue;
-    _Dialogs.About->show();
-    _Shooter.Window(_Main, (QByteArray("about-") + l_Look.Suffix + ".png").constData(), {_Dialogs.About});
-    _Dialogs.About->hide();
-  }
-  SelectLanguage(_Main, TTranslation::DefaultLanguage);
-  SelectTheme(_Main, TTheme::DefaultTheme);
-}
-
-void ShootTransferDialogs(TShooter& _Shooter, TfrmMain& _Main, const TDialogs& _Dialogs, const char* _Suffix) {
-  const auto l_File = [_Suffix](const char* _Name) { return QByteArray(_Name) + _Suffix + ".png"; };
-  TfrmDataTransferDlg& l_Progress = *_Dialogs.DataTransfer;
-  constexpr int c_Maximum = 120, c_Done = 45;
-  l_Progress.InitForm(TTRead, TextBuffer().Text(QStringLiteral("pnlReadUsers")), c_Maximum, true);
-  l_Progress.ProgressBar()->setValue(c_Done);
-  l_Progress.ShowCentred();
-  _Shooter.Window(_Main, l_File("transfer-read-").constData(), {&l_Progress});
-  l_Progress.InitForm(TTWrite, TextBuffer().Text(QStringLiteral("pnlDeleteInProgress")), 1, false);
-  _Shooter.Window(_Main, l_File("transfer-delete-").constData(), {&l_Progress});
-  l_Progress.hide();
-
-  // Shown without their own event loop, so they can be drawn while up.
-  const auto l_Shoot = [&](QDialog& _Dialog, const char* _Name, const std::function<void()>& _Fill) {
-    _Dialog.show();
-    _Fill();
-    _Shooter.Window(_Main, l_File(_Name).constData(), {&_Dialog});
-    _Dialog.hide();
-  };
-  TfrmUserParametersDlg& l_Users = *_Dialogs.UserParameters;
-  l_Shoot(l_Users, "query-users-", [&] {
-    l_Users.NameEdit()->setText(QStringLiteral("Kovács"));
-    l_Users.RoleBox()->setCurrentIndex(1);
-  });
-  TfrmEventListParametersDlg& l_Events = *_Dialogs.EventListParameters;
-  l_Shoot(l_Events, "query-events-", [&] {
-    l_Events.EventTypeBox()->setCurrentIndex(1);
-    l_Events.BeginCheck()->setChecked(true);
-  });
-  TfrmSyncDateTimeDlg& l_Sync = *_Dialogs.SyncDateTime;
-  l_Shoot(l_Sync, "clock-", [&] { l_Sync.ManualButton()->click(); });
-  TfrmReportDlg& l_Report = *_Dialogs.Report;
-  l_Report.SetMoreSettingsOffered(true);
-  l_Shoot(l_Report, "report-", [&] { l_Report.OperationButton(roPrint)->setChecked(true); });
-  TfrmExportImportDlg& l_Import = *_Dialogs.ExportImport;
-  l_Import.Prepare();
-  l_Shoot(l_Import, "import-users-", [&] {
-    l_Import.FileNameEdit()->setText(QStringLiteral("felhasznalok-2016.csv"));
-    l_Import.MigrateBox()->setChecked(true);
-    l_Import.DefaultShemaBox()->setCurrentIndex(1);
-    l_Import.NonStopShemaBox()->setCurrentIndex(l_Import.NonStopShemaBox()->count() - 1);
-  });
-}
-
-// The user dialog over a user of the demo module with its app IDs read, and the app-ID
-// dialog over it for a new remote-programming client.
-void ShootUserDialogs(TShooter& _Shooter, TfrmMain& _Main, const TDialogs& _Dialogs, const char* _Suffix) {
-  const auto l_File = [_Suffix](const char* _Name) { return QByteArray(_Name) + _Suffix + ".png"; };
-  TdmMain& l_Data = *dmMain();
-  if (!l_Data.mdUser.Locate(l_Data.User.NAME.Name(), QStringLiteral("Kovács Éva"))) {
-    _Shooter.Fail("the demo user is missing");
-    return;
-  }
-  TfrmUserOperationDlg& l_User = *_Dialogs.UserOperation;
-  TfrmAppidOperationDlg& l_Appid = *_Dialogs.AppidOperation;
-  l_User.SetEditState(StateEdit);
-  l_Data.mdUser.Edit();
-  l_User.show();
-  l_User.AppidList()->Run(TAppidList::acRead);
-  _Shooter.Window(_Main, l_File("user-").constData(), {&l_User});
-
-  l_Data.AppendAppIs();
-  l_Appid.SetEditState(StateInsert);
-  l_Appid.show();
-  l_Appid.NameEdit()->insert(QStringLiteral("Laptop"));
-  l_Appid.PasswordKindButton()->click();
-  l_Appid.PasswordEdit()->insert(QStringLiteral("kapu2016"));
-  _Shooter.Window(_Main, l_File("user-appid-").constData(), {&l_User, &l_Appid});
-  l_Appid.hide();
-  l_Data.CancelAppidOperation(false);
-  l_User.hide();
-  l_Data.CancelUserOperation(false);
-  _Main.SetBaseMode();
-}
-
-// The schema dialog of both kinds, the SIM identifier book and its entry, the customised
-// text and the test e-mail, each shown without its own event loop and filled as a user
-// would have them.
-void ShootCommonDialogs(TShooter& _Shooter, TfrmMain& _Main, const TDialogs& _Dialogs, TdmMain& _Data,
-                        const char* _Suffix) {
-  const auto l_File = [_Suffix](const char* _Name) { return QByteArray(_Name) + _Suffix + ".png"; };
-  const auto l_Shoot = [&](QDialog& _Dialog, const char* _Name, const std::function<void()>& _Fill) {
-    _Dialog.show();
-    _Fill();
-    _Shooter.Window(_Main, l_File(_Name).constData(), {&_Dialog});
-    _Dialog.hide();
-  };
-  TfrmShemaOperationDlg& l_Shema = *_Dialogs.ShemaOperation;
-  _Data.mdShemas.First();
-  l_Shema.SetDataSource(ShemaFieldSet(_Data.Shemas), QStringLiteral("SCHEMAS"));
-  l_Shema.SetEditState(StateEdit);
-  l_Shema.setWindowTitle(TextBuffer().Text(QStringLiteral("pnlShema")));
-  l_Shoot(l_Shema, "shema-dialog-", [] {});
-  _Data.mdGlobalShemas.First();
-  l_Shema.SetDataSource(ShemaFieldSet(_Data.GlobalShemas), QStringLiteral("FSCH"));
-  l_Shema.setWindowTitle(TextBuffer().Text(QStringLiteral("pnlGlobalShema")));
-  l_Shoot(l_Shema, "timer-dialog-", [] {});
-
-  if (_Dialogs.SimIdentifiers != nullptr) {
-    // A book of a few entries beside the demo module's.
-    if (_Data.mdSimIdentifiers.RecordCount() < 3)
-      for (const auto& [l_Label, l_Id] : {std::pair{"Főbejárat", "7F00A1C2"}, {"Garázskapu", "7F00B3D4"}}) {
-        _Data.mdSimIdentifiers.Append();
-        _Data.SimIdentifiers.LABEL.SetAsString(QString::fromUtf8(l_Label));
-        _Data.SimIdentifiers.ID.SetAsString(QString::fromLatin1(l_Id));
-        _Data.mdSimIdentifiers.Post();
-      }
-    l_Shoot(*_Dialogs.SimIdentifiers, "sims-", [] {});
-    TfrmSimIdentifierEditDlg& l_Sim = *_Dialogs.SimIdentifierEdit;
-    l_Shoot(l_Sim, "sim-edit-", [&] {
-      l_Sim.NameEdit()->setText(QStringLiteral("Garázskapu"));
-      l_Sim.IdentifierEdit()->setText(QStringLiteral("7F00B3D4"));
-    });
-  }
-  TfrmLocalizationEditDlg& l_Text = *_Dialogs.LocalizationEdit;
-  _Data.mdLocalization.First();
-  l_Shoot(l_Text, "customization-edit-", [&] {
-    l_Text.CaptionEdit()->setText(_Data.Localization.CAPTION.AsString());
-    l_Text.TextEdit()->setText(_Data.Localization.LOCALIZATION.AsString());
-  });
-  TfrmTestEmailDlg& l_Mail = *_Dialogs.TestEmail;
-  l_Shoot(l_Mail, "test-email-", [&] { l_Mail.AddressBox()->setEditText(QStringLiteral("szerviz@varnok.hu")); });
-}
-
 // Reads the tables the grid pages show from the module, as their read commands do.
 bool ReadGridTables() {
   for (const QString* l_Table : {&g_User, &g_Shema, &g_GlobalShema, &g_EventLog})
     if (!ReadRecords(*l_Table, QString(), tmSilent)) return false;
   return true;
 }
-
 }  // namespace
-
 int main(int argc, char** argv) {
   QApplication l_App(argc, argv);
   if (argc != 2) {
@@ -573,10 +310,12 @@ int main(int argc, char** argv) {
       SelectPage(l_Main, mpDeviceStatus);
       ShootTransferDialogs(l_Shooter, l_Main, l_Dialogs, "hu");
       ShootUserDialogs(l_Shooter, l_Main, l_Dialogs, "hu");
+      ShootContextMenus(l_Shooter, l_Main, "hu");
       SelectLanguage(l_Main, TTranslation::EnglishLanguage);
       SelectTheme(l_Main, TTheme::DarkTheme);
       ShootTransferDialogs(l_Shooter, l_Main, l_Dialogs, "en-dark");
       ShootUserDialogs(l_Shooter, l_Main, l_Dialogs, "en-dark");
+      ShootContextMenus(l_Shooter, l_Main, "en-dark");
       ShootCommonDialogs(l_Shooter, l_Main, l_Dialogs, l_DataModule, "en-dark");
       SelectLanguage(l_Main, TTranslation::DefaultLanguage);
       SelectTheme(l_Main, TTheme::DefaultTheme);
