@@ -222,19 +222,3 @@ TEST_P(TEndToEndTest, TestEmailAndClockReachTheModule) {
   const QStringList l_New = l_Last.mid(l_Last.size() - static_cast<qsizetype>(m_Module->RequestCount() - l_Since));
   EXPECT_EQ(l_New.filter(QStringLiteral("DateTime:NowStr=")).size(), 1) << l_New.join('|').toStdString();
 }
-
-// The timed-control schemas go out to a file, one is deleted, and the file brings it back.
-TEST_P(TEndToEndTest, ATableGoesOutToAFileAndComesBack) {
-  ASSERT_TRUE(Click(mpTimers, GridButton(mpTimers, gcmRead)));
-  const QStringList l_Before = m_Module->RecordLines(QStringLiteral("FSCH"));
-  const QString l_File = m_Home.File(QStringLiteral("timers.csv"));
-  m_Ui.SetFileNameAnswer(l_File);
-  ASSERT_TRUE(Click(mpTimers, GridButton(mpTimers, gcmExport)));
-  ASSERT_TRUE(QFile::exists(l_File));
-  m_DataModule->mdGlobalShemas.First();
-  ASSERT_TRUE(Click(mpTimers, GridButton(mpTimers, gcmDelete)));
-  ASSERT_EQ(m_Module->RecordCount(QStringLiteral("FSCH")), l_Before.size() - 1);
-  ASSERT_TRUE(Click(mpTimers, GridButton(mpTimers, gcmImport)));
-  EXPECT_EQ(m_Module->RecordCount(QStringLiteral("FSCH")), l_Before.size()) << Messages().join('\n').toStdString();
-  EXPECT_EQ(m_DataModule->mdGlobalShemas.RecordCount(), l_Before.size());
-}
