@@ -18,6 +18,7 @@
 
 #include "base/ProgramPaths.h"
 #include "base/Version.h"
+#include "ui/DialogParts.h"
 
 namespace {
 
@@ -65,9 +66,7 @@ TfrmAboutDlg::TfrmAboutDlg(QWidget* _Parent)
   m_btnCopy = new QPushButton(QStringLiteral("Másolás"), this);
   m_btnCopy->setObjectName(QStringLiteral("btnCopy"));
   m_btnCopy->setToolTip(QStringLiteral("A hibabejelentéshez szükséges adatok másolása a vágólapra"));
-  m_btnClose = new QPushButton(QStringLiteral("Bezárás"), this);
-  m_btnClose->setObjectName(QStringLiteral("btnClose"));
-  m_btnClose->setDefault(true);
+  m_btnClose = DialogButton(this, "btnClose", QStringLiteral("Bezárás"), bdDefault);
   auto* l_Buttons = new QHBoxLayout;
   l_Buttons->addWidget(m_btnCopy);
   l_Buttons->addStretch(1);

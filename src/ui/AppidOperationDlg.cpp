@@ -15,6 +15,7 @@
 #include "model/MainDM.h"
 #include "model/TextBuffer.h"
 #include "transfer/DataTransferDlg.h"
+#include "ui/DialogParts.h"
 #include "ui/EditorValidation.h"
 #include "ui/FormPosition.h"
 #include "ui/GroupCaptions.h"
@@ -29,12 +30,6 @@ const QString c_AppIdTable = QStringLiteral("APPIDS");
 const QChar c_DigestSeparator = QLatin1Char(':');
 
 QString Text(const char* _Entry) { return TextBuffer().Text(QString::fromLatin1(_Entry)); }
-
-template <class TWidget>
-TWidget* Named(TWidget* _Widget, const char* _Name) {
-  _Widget->setObjectName(QString::fromLatin1(_Name));
-  return _Widget;
-}
 
 QGroupBox* Group(const char* _Name, const QString& _Caption, QWidget* _Parent) {
   return Named(new QGroupBox(FramedCaption(_Caption), _Parent), _Name);
@@ -53,9 +48,7 @@ TfrmAppidOperationDlg::TfrmAppidOperationDlg(QWidget* _Parent)
   m_dbteName = Named(new QLineEdit(m_lgGeneral), "dbteAppidName");
   m_dbteName->setMinimumWidth(c_FieldWidth);
   auto* l_General = new QFormLayout(m_lgGeneral);
-  auto* l_NameLabel = Named(new QLabel(QStringLiteral("Megnevezés"), m_lgGeneral), "lblAppidName");
-  l_NameLabel->setBuddy(m_dbteName);
-  l_General->addRow(l_NameLabel, m_dbteName);
+  l_General->addRow(BuddyLabel(m_lgGeneral, "lblAppidName", QStringLiteral("Megnevezés"), m_dbteName), m_dbteName);
 
   m_lgNotifications = Group("lgNotifications", QStringLiteral("Értesítések"), this);
   m_dbcbRing = Named(new QCheckBox(QStringLiteral("Csengetés (IN1)"), m_lgNotifications), "dbcbAppidRing");
@@ -78,16 +71,11 @@ TfrmAppidOperationDlg::TfrmAppidOperationDlg(QWidget* _Parent)
   connect(m_rbNewPassword, &QRadioButton::toggled, this, [this] { ApplyKind(); });
   connect(m_teNewPassword, &QLineEdit::textEdited, this, &TfrmAppidOperationDlg::PasswordEdited);
 
-  m_btnWrite = Named(new QPushButton(QStringLiteral("Írás"), this), "btnAppidWrite");
-  m_btnWrite->setDefault(true);
-  m_btnCancel = Named(new QPushButton(QStringLiteral("Mégse"), this), "btnAppidCancel");
-  m_btnCancel->setAutoDefault(false);
+  m_btnWrite = DialogButton(this, "btnAppidWrite", QStringLiteral("Írás"), bdDefault);
+  m_btnCancel = DialogButton(this, "btnAppidCancel", QStringLiteral("Mégse"), bdNoAutoDefault);
   connect(m_btnWrite, &QPushButton::clicked, this, &TfrmAppidOperationDlg::accept);
   connect(m_btnCancel, &QPushButton::clicked, this, &TfrmAppidOperationDlg::reject);
-  auto* l_Buttons = new QHBoxLayout;
-  l_Buttons->addStretch();
-  l_Buttons->addWidget(m_btnWrite);
-  l_Buttons->addWidget(m_btnCancel);
+  QHBoxLayout* l_Buttons = RightButtonRow({m_btnWrite, m_btnCancel});
 
   auto* l_Layout = new QVBoxLayout(this);
   l_Layout->addWidget(m_lgGeneral);

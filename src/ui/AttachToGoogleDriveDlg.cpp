@@ -20,6 +20,7 @@
 #include "model/MainDM.h"
 #include "model/TextBuffer.h"
 #include "transfer/DeviceCommands.h"
+#include "ui/DialogParts.h"
 #include "ui/Icons.h"
 
 namespace {
@@ -72,9 +73,7 @@ TfrmAttachToGoogleDriveDlg::TfrmAttachToGoogleDriveDlg(QWidget* _Parent)
   auto* l_Code = new QHBoxLayout;
   l_Code->addWidget(m_dbePassword, 1);
   l_Code->addWidget(m_btnCopy);
-  auto* l_CodeLabel = new QLabel(QStringLiteral("Eszközpárosító kód"), this);
-  l_CodeLabel->setObjectName(QStringLiteral("lblPassword"));
-  l_CodeLabel->setBuddy(m_dbePassword);
+  QLabel* l_CodeLabel = BuddyLabel(this, "lblPassword", QStringLiteral("Eszközpárosító kód"), m_dbePassword);
   auto* l_Form = new QFormLayout;
   l_Form->addRow(m_dbmMessage);
   l_Form->addRow(l_CodeLabel, l_Code);

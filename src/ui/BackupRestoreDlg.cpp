@@ -22,18 +22,13 @@
 #include "model/TextBuffer.h"
 #include "transfer/Operation.h"
 #include "transfer/OperationRunner.h"
+#include "ui/DialogParts.h"
 
 namespace {
 
 constexpr int c_FileNameWidth = 420;
 
 QString Text(const char* _Entry) { return TextBuffer().Text(QString::fromLatin1(_Entry)); }
-
-template <typename T>
-T* Named(T* _Widget, const char* _Name) {
-  _Widget->setObjectName(QString::fromLatin1(_Name));
-  return _Widget;
-}
 
 // Writes one field of the settings row, which may already be in edit state.
 void WriteSetting(TdmMain& _Model, TMemField _Field, const QString& _Value) {
@@ -69,16 +64,14 @@ TfrmBackupRestoreDlg::TfrmBackupRestoreDlg(QWidget* _Parent)
   m_lblSubProcess = Named(new QLabel(this), "lblSubProcess");
   m_pbSubProcess = Named(new QProgressBar(this), "pbSubProcess");
   m_StageBar.SetBar(m_pbSubProcess);
-  m_lblFileName = Named(new QLabel(QStringLiteral("Fájl"), this), "lblFileName");
   m_beFileName = Named(new QLineEdit(this), "beFileName");
   m_beFileName->setMinimumWidth(c_FileNameWidth);
-  m_lblFileName->setBuddy(m_beFileName);
+  m_lblFileName = BuddyLabel(this, "lblFileName", QStringLiteral("Fájl"), m_beFileName);
   m_btnFileName = Named(new QToolButton(this), "btnFileName");
   m_btnFileName->setText(QStringLiteral("…"));
-  m_btnStart = Named(new QPushButton(QStringLiteral("Indítás"), this), "btnStart");
-  m_btnStop = Named(new QPushButton(QStringLiteral("Mégse"), this), "btnStop");
-  m_btnClose = Named(new QPushButton(QStringLiteral("Bezárás"), this), "btnClose");
-  for (QPushButton* l_Button : {m_btnStart, m_btnStop, m_btnClose}) l_Button->setAutoDefault(false);
+  m_btnStart = DialogButton(this, "btnStart", QStringLiteral("Indítás"), bdNoAutoDefault);
+  m_btnStop = DialogButton(this, "btnStop", QStringLiteral("Mégse"), bdNoAutoDefault);
+  m_btnClose = DialogButton(this, "btnClose", QStringLiteral("Bezárás"), bdNoAutoDefault);
 
   auto* l_File = new QHBoxLayout;
   l_File->addWidget(m_beFileName, 1);

@@ -11,6 +11,7 @@
 #include "base/MainWindowInterface.h"
 #include "link/TCPConnectionManager.h"
 #include "model/TextBuffer.h"
+#include "ui/DialogParts.h"
 #include "ui/Icons.h"
 
 namespace {
@@ -52,9 +53,7 @@ TfrmTCPConnectingDlg::TfrmTCPConnectingDlg(QWidget* _Parent)
   m_pbProgress->setObjectName(QStringLiteral("pbProgress"));
   m_pbProgress->setRange(0, 0);
   m_pbProgress->setTextVisible(false);
-  m_btnCancel = new QPushButton(QStringLiteral("Mégse"), this);
-  m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  m_btnCancel->setDefault(true);
+  m_btnCancel = DialogButton(this, "btnCancel", QStringLiteral("Mégse"), bdDefault);
   connect(m_btnCancel, &QPushButton::clicked, this, &TfrmTCPConnectingDlg::reject);
 
   m_Panels.Add(QStringLiteral("lblServerText"), QStringLiteral("Kiszolgáló: %1:%2"));

@@ -14,6 +14,7 @@
 #include "link/TCPConnectionManager.h"
 #include "model/MainDM.h"
 #include "ui/ConnectionQRCode.h"
+#include "ui/DialogParts.h"
 #include "ui/Icons.h"
 #include "ui/Main.h"
 #include "ui/MainPages.h"
@@ -23,12 +24,6 @@ namespace {
 
 // Wide enough to type a value above the port range: the connect command reports it.
 constexpr int c_PortEditorMaximum = 999999;
-
-template <typename T>
-T* Named(T* _Widget, const char* _Name) {
-  _Widget->setObjectName(QString::fromLatin1(_Name));
-  return _Widget;
-}
 
 }  // namespace
 

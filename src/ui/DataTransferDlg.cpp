@@ -15,6 +15,7 @@
 #include "model/TextBuffer.h"
 #include "transfer/Operation.h"
 #include "transfer/OperationRunner.h"
+#include "ui/DialogParts.h"
 #include "ui/Icons.h"
 
 namespace {
@@ -45,9 +46,7 @@ TfrmDataTransferDlg::TfrmDataTransferDlg(QWidget* _Parent)
                                 2 * static_cast<int>(m_memoMessage->document()->documentMargin()));
   m_pbDataTransfer = new QProgressBar(this);
   m_pbDataTransfer->setObjectName(QStringLiteral("pbDataTransfer"));
-  m_btnCancel = new QPushButton(QStringLiteral("Mégse"), this);
-  m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  m_btnCancel->setDefault(true);
+  m_btnCancel = DialogButton(this, "btnCancel", QStringLiteral("Mégse"), bdDefault);
   connect(m_btnCancel, &QPushButton::clicked, this, &TfrmDataTransferDlg::reject);
 
   auto* l_Text = new QVBoxLayout;

@@ -14,6 +14,7 @@
 #include "base/UserInterface.h"
 #include "model/MainDM.h"
 #include "model/TextBuffer.h"
+#include "ui/DialogParts.h"
 #include "ui/LookupBox.h"
 
 namespace {
@@ -43,18 +44,13 @@ TfrmExportImportDlg::TfrmExportImportDlg(QWidget* _Parent) : QDialog(_Parent) {
   auto* l_File = new QHBoxLayout;
   l_File->addWidget(m_beFileName, 1);
   l_File->addWidget(m_btnFileName);
-  // Named labels, so a language file can translate them.
-  const auto l_Label = [this](const char* _Name, const QString& _Text, QWidget* _Buddy) {
-    auto* l_Result = new QLabel(_Text, this);
-    l_Result->setObjectName(QString::fromLatin1(_Name));
-    l_Result->setBuddy(_Buddy);
-    return l_Result;
-  };
   auto* l_Form = new QFormLayout;
-  l_Form->addRow(l_Label("lblFileName", QStringLiteral("Fájlnév"), m_beFileName), l_File);
+  l_Form->addRow(BuddyLabel(this, "lblFileName", QStringLiteral("Fájlnév"), m_beFileName), l_File);
   l_Form->addRow(m_cbMigrate);
-  l_Form->addRow(l_Label("lblDefaultShema", QStringLiteral("Általános séma"), m_lcDefaultShema), m_lcDefaultShema);
-  l_Form->addRow(l_Label("lblNonStopShema", QStringLiteral("24 órás séma"), m_lcNonStopShema), m_lcNonStopShema);
+  l_Form->addRow(BuddyLabel(this, "lblDefaultShema", QStringLiteral("Általános séma"), m_lcDefaultShema),
+                 m_lcDefaultShema);
+  l_Form->addRow(BuddyLabel(this, "lblNonStopShema", QStringLiteral("24 órás séma"), m_lcNonStopShema),
+                 m_lcNonStopShema);
   auto* l_Layout = new QVBoxLayout(this);
   l_Layout->addLayout(l_Form);
   l_Layout->addWidget(l_Buttons);

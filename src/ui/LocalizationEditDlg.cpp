@@ -12,6 +12,7 @@
 #include "model/MemTable.h"
 #include "model/TextBuffer.h"
 #include "transfer/DataTransferDlg.h"
+#include "ui/DialogParts.h"
 #include "ui/EditorValidation.h"
 #include "ui/FormPosition.h"
 
@@ -33,29 +34,16 @@ TfrmLocalizationEditDlg::TfrmLocalizationEditDlg(QWidget* _Parent)
   m_dbteCaption->setMinimumWidth(c_EditorWidth);
   m_dbteLocalization = new QLineEdit(this);
   m_dbteLocalization->setObjectName(QStringLiteral("dbteLocalization"));
-  m_btnWrite = new QPushButton(QStringLiteral("Írás"), this);
-  m_btnWrite->setObjectName(QStringLiteral("btnWrite"));
-  m_btnWrite->setDefault(true);
-  m_btnCancel = new QPushButton(QStringLiteral("Mégse"), this);
-  m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  m_btnCancel->setAutoDefault(false);
+  m_btnWrite = DialogButton(this, "btnWrite", QStringLiteral("Írás"), bdDefault);
+  m_btnCancel = DialogButton(this, "btnCancel", QStringLiteral("Mégse"), bdNoAutoDefault);
   connect(m_btnWrite, &QPushButton::clicked, this, &TfrmLocalizationEditDlg::accept);
   connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  const auto l_Label = [this](const char* _Name, const QString& _Text, QWidget* _Buddy) {
-    auto* l_Result = new QLabel(_Text, this);
-    l_Result->setObjectName(QString::fromLatin1(_Name));
-    l_Result->setBuddy(_Buddy);
-    return l_Result;
-  };
   auto* l_Form = new QFormLayout;
-  l_Form->addRow(l_Label("lblCaption", QStringLiteral("Eseménynapló elem"), m_dbteCaption), m_dbteCaption);
-  l_Form->addRow(l_Label("lblLocalization", QStringLiteral("Egyedi megnevezés"), m_dbteLocalization),
+  l_Form->addRow(BuddyLabel(this, "lblCaption", QStringLiteral("Eseménynapló elem"), m_dbteCaption), m_dbteCaption);
+  l_Form->addRow(BuddyLabel(this, "lblLocalization", QStringLiteral("Egyedi megnevezés"), m_dbteLocalization),
                  m_dbteLocalization);
-  auto* l_Buttons = new QHBoxLayout;
-  l_Buttons->addStretch();
-  l_Buttons->addWidget(m_btnWrite);
-  l_Buttons->addWidget(m_btnCancel);
+  QHBoxLayout* l_Buttons = RightButtonRow({m_btnWrite, m_btnCancel});
   auto* l_Layout = new QVBoxLayout(this);
   l_Layout->addLayout(l_Form);
   l_Layout->addLayout(l_Buttons);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "model/MemTable.h"
+#include "ui/DialogParts.h"
 #include "ui/FormPosition.h"
 #include "ui/RtfToHtml.h"
 
@@ -19,16 +20,11 @@ TfrmMoreHelpDlg::TfrmMoreHelpDlg(QWidget* _Parent, TMemField _MoreHelp)
   m_memMoreHelp = new QTextBrowser(this);
   m_memMoreHelp->setObjectName(QStringLiteral("memMoreHelp"));
   m_memMoreHelp->setOpenExternalLinks(true);
-  m_btnClose = new QPushButton(QStringLiteral("Bezárás"), this);
-  m_btnClose->setObjectName(QStringLiteral("btnClose"));
-  m_btnClose->setDefault(true);
+  m_btnClose = DialogButton(this, "btnClose", QStringLiteral("Bezárás"), bdDefault);
   connect(m_btnClose, &QPushButton::clicked, this, &QWidget::close);
-  auto* l_Buttons = new QHBoxLayout;
-  l_Buttons->addStretch();
-  l_Buttons->addWidget(m_btnClose);
   auto* l_Layout = new QVBoxLayout(this);
   l_Layout->addWidget(m_memMoreHelp, 1);
-  l_Layout->addLayout(l_Buttons);
+  l_Layout->addLayout(RightButtonRow({m_btnClose}));
   resize(DefaultWidth, DefaultHeight);
 }
 

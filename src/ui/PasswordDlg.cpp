@@ -11,6 +11,7 @@
 
 #include "base/MainWindowInterface.h"
 #include "model/TextBuffer.h"
+#include "ui/DialogParts.h"
 #include "ui/Icons.h"
 #include "ui/MessageDlg.h"
 
@@ -21,10 +22,6 @@ TfrmPasswordDlg::TfrmPasswordDlg(QWidget* _Parent)
   m_imgPassword = new QLabel(this);
   m_imgPassword->setPixmap(ResourcePicture(this, QStringLiteral("Images/Password.png"), QStyle::SP_MessageBoxQuestion));
   m_imgPassword->setAlignment(Qt::AlignTop);
-  m_lblUser = new QLabel(QStringLiteral("Felhasználó"), this);
-  m_lblUser->setObjectName(QStringLiteral("lblUser"));
-  m_lblPassword = new QLabel(QStringLiteral("Jelszó"), this);
-  m_lblPassword->setObjectName(QStringLiteral("lblPassword"));
   m_edtUser = new QLineEdit(this);
   m_edtUser->setObjectName(QStringLiteral("edtUser"));
   m_edtPassword = new QLineEdit(this);
@@ -32,14 +29,10 @@ TfrmPasswordDlg::TfrmPasswordDlg(QWidget* _Parent)
   m_edtPassword->setEchoMode(QLineEdit::Password);
   // The login shows "*" for every typed character, whatever the style's own mask is.
   m_edtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-  m_lblUser->setBuddy(m_edtUser);
-  m_lblPassword->setBuddy(m_edtPassword);
-  m_btnOk = new QPushButton(QStringLiteral("Rendben"), this);
-  m_btnOk->setObjectName(QStringLiteral("btnOk"));
-  m_btnOk->setDefault(true);
-  m_btnCancel = new QPushButton(QStringLiteral("Mégse"), this);
-  m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  m_btnCancel->setAutoDefault(false);
+  m_lblUser = BuddyLabel(this, "lblUser", QStringLiteral("Felhasználó"), m_edtUser);
+  m_lblPassword = BuddyLabel(this, "lblPassword", QStringLiteral("Jelszó"), m_edtPassword);
+  m_btnOk = DialogButton(this, "btnOk", QStringLiteral("Rendben"), bdDefault);
+  m_btnCancel = DialogButton(this, "btnCancel", QStringLiteral("Mégse"), bdNoAutoDefault);
   connect(m_btnOk, &QPushButton::clicked, this, &TfrmPasswordDlg::accept);
   connect(m_btnCancel, &QPushButton::clicked, this, &TfrmPasswordDlg::reject);
 
@@ -52,10 +45,7 @@ TfrmPasswordDlg::TfrmPasswordDlg(QWidget* _Parent)
   auto* l_Body = new QHBoxLayout;
   l_Body->addWidget(m_imgPassword);
   l_Body->addLayout(l_Fields, 1);
-  auto* l_Buttons = new QHBoxLayout;
-  l_Buttons->addStretch();
-  l_Buttons->addWidget(m_btnOk);
-  l_Buttons->addWidget(m_btnCancel);
+  QHBoxLayout* l_Buttons = RightButtonRow({m_btnOk, m_btnCancel});
   auto* l_Layout = new QVBoxLayout(this);
   l_Layout->addLayout(l_Body);
   l_Layout->addLayout(l_Buttons);

@@ -12,6 +12,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "ui/DialogParts.h"
+
 TPrinterChoice SystemPrinters() {
   TPrinterChoice l_Choice;
   l_Choice.m_Names = QPrinterInfo::availablePrinterNames();
@@ -60,9 +62,7 @@ TfrmReportDlg::TfrmReportDlg(QWidget* _Parent) : QDialog(_Parent), m_Printers(Sy
   m_cbMoreSettings->setObjectName(QStringLiteral("cbMoreSettings"));
   (new QVBoxLayout(m_grpGeneral))->addWidget(m_cbMoreSettings);
 
-  m_btnPrint = new QPushButton(QStringLiteral("Nyomtatás"), this);
-  m_btnPrint->setObjectName(QStringLiteral("btnPrint"));
-  m_btnPrint->setDefault(true);
+  m_btnPrint = DialogButton(this, "btnPrint", QStringLiteral("Nyomtatás"), bdDefault);
   m_btnCancel = new QPushButton(QStringLiteral("Mégse"), this);
   m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
   connect(m_btnPrint, &QPushButton::clicked, this, &QDialog::accept);

@@ -17,6 +17,7 @@
 #include "model/MemTable.h"
 #include "model/TextBuffer.h"
 #include "transfer/DataTransferDlg.h"
+#include "ui/DialogParts.h"
 #include "ui/EditorValidation.h"
 #include "ui/FormPosition.h"
 #include "ui/MessageDlg.h"
@@ -60,10 +61,7 @@ TfrmShemaOperationDlg::TfrmShemaOperationDlg(QWidget* _Parent)
   m_dbteName = new QLineEdit(this);
   m_dbteName->setObjectName(QStringLiteral("dbteName"));
   auto* l_Grid = new QGridLayout;
-  auto* l_NameLabel = new QLabel(QStringLiteral("Megnevezés"), this);
-  l_NameLabel->setObjectName(QStringLiteral("lblName"));
-  l_NameLabel->setBuddy(m_dbteName);
-  l_Grid->addWidget(l_NameLabel, 0, 0);
+  l_Grid->addWidget(BuddyLabel(this, "lblName", QStringLiteral("Megnevezés"), m_dbteName), 0, 0);
   l_Grid->addWidget(m_dbteName, 0, 1, 1, 2);
   // The headings follow the kind of schema (SetDataSource), so they carry no name the
   // translation would lay its own text over.
@@ -93,18 +91,11 @@ TfrmShemaOperationDlg::TfrmShemaOperationDlg(QWidget* _Parent)
     l_Editor->setAutoFillBackground(true);
   }
 
-  m_btnWrite = new QPushButton(QStringLiteral("Írás"), this);
-  m_btnWrite->setObjectName(QStringLiteral("btnWrite"));
-  m_btnWrite->setDefault(true);
-  m_btnCancel = new QPushButton(QStringLiteral("Mégse"), this);
-  m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  m_btnCancel->setAutoDefault(false);
+  m_btnWrite = DialogButton(this, "btnWrite", QStringLiteral("Írás"), bdDefault);
+  m_btnCancel = DialogButton(this, "btnCancel", QStringLiteral("Mégse"), bdNoAutoDefault);
   connect(m_btnWrite, &QPushButton::clicked, this, &TfrmShemaOperationDlg::accept);
   connect(m_btnCancel, &QPushButton::clicked, this, &TfrmShemaOperationDlg::reject);
-  auto* l_Buttons = new QHBoxLayout;
-  l_Buttons->addStretch();
-  l_Buttons->addWidget(m_btnWrite);
-  l_Buttons->addWidget(m_btnCancel);
+  QHBoxLayout* l_Buttons = RightButtonRow({m_btnWrite, m_btnCancel});
   auto* l_Layout = new QVBoxLayout(this);
   l_Layout->addLayout(l_Grid);
   l_Layout->addLayout(l_Buttons);

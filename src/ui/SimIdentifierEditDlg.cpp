@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/DialogParts.h"
 #include "ui/FormPosition.h"
 
 namespace {
@@ -23,28 +24,15 @@ TfrmSimIdentifierEditDlg::TfrmSimIdentifierEditDlg(QWidget* _Parent)
   m_dbteLabel->setMinimumWidth(c_EditorWidth);
   m_dbteId = new QLineEdit(this);
   m_dbteId->setObjectName(QStringLiteral("dbteId"));
-  m_btnOk = new QPushButton(QStringLiteral("Rendben"), this);
-  m_btnOk->setObjectName(QStringLiteral("btnOk"));
-  m_btnOk->setDefault(true);
-  m_btnCancel = new QPushButton(QStringLiteral("Mégse"), this);
-  m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  m_btnCancel->setAutoDefault(false);
+  m_btnOk = DialogButton(this, "btnOk", QStringLiteral("Rendben"), bdDefault);
+  m_btnCancel = DialogButton(this, "btnCancel", QStringLiteral("Mégse"), bdNoAutoDefault);
   connect(m_btnOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  const auto l_Label = [this](const char* _Name, const QString& _Text, QWidget* _Buddy) {
-    auto* l_Result = new QLabel(_Text, this);
-    l_Result->setObjectName(QString::fromLatin1(_Name));
-    l_Result->setBuddy(_Buddy);
-    return l_Result;
-  };
   auto* l_Form = new QFormLayout;
-  l_Form->addRow(l_Label("lblLabel", QStringLiteral("Név"), m_dbteLabel), m_dbteLabel);
-  l_Form->addRow(l_Label("lblId", QStringLiteral("SIM azonosító"), m_dbteId), m_dbteId);
-  auto* l_Buttons = new QHBoxLayout;
-  l_Buttons->addStretch();
-  l_Buttons->addWidget(m_btnOk);
-  l_Buttons->addWidget(m_btnCancel);
+  l_Form->addRow(BuddyLabel(this, "lblLabel", QStringLiteral("Név"), m_dbteLabel), m_dbteLabel);
+  l_Form->addRow(BuddyLabel(this, "lblId", QStringLiteral("SIM azonosító"), m_dbteId), m_dbteId);
+  QHBoxLayout* l_Buttons = RightButtonRow({m_btnOk, m_btnCancel});
   auto* l_Layout = new QVBoxLayout(this);
   l_Layout->addLayout(l_Form);
   l_Layout->addLayout(l_Buttons);

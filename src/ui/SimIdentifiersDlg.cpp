@@ -14,6 +14,7 @@
 #include "model/MainDM.h"
 #include "model/TextBuffer.h"
 #include "ui/DataGrid.h"
+#include "ui/DialogParts.h"
 #include "ui/FormPosition.h"
 #include "ui/GridLayoutFile.h"
 #include "ui/MessageDlg.h"
@@ -41,17 +42,11 @@ TfrmSimIdentifiersDlg::TfrmSimIdentifiersDlg(QWidget* _Parent, TdmMain& _DataMod
   connect(m_gtvSims->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { TakeGridRow(); });
   connect(m_gtvSims, &QAbstractItemView::doubleClicked, this, [this] { btnModifyClick(); });
 
-  const auto l_Button = [this](const char* _Name, const QString& _Text) {
-    auto* l_Result = new QPushButton(_Text, this);
-    l_Result->setObjectName(QString::fromLatin1(_Name));
-    // Enter in the grid closes the list; it never starts a command.
-    l_Result->setAutoDefault(false);
-    return l_Result;
-  };
-  m_btnNew = l_Button("btnNew", QStringLiteral("Új"));
-  m_btnModify = l_Button("btnModify", QStringLiteral("Módosítás"));
-  m_btnDelete = l_Button("btnDelete", QStringLiteral("Törlés"));
-  m_btnClose = l_Button("btnClose", QStringLiteral("Bezárás"));
+  // Enter in the grid closes the list; it never starts a command.
+  m_btnNew = DialogButton(this, "btnNew", QStringLiteral("Új"), bdNoAutoDefault);
+  m_btnModify = DialogButton(this, "btnModify", QStringLiteral("Módosítás"), bdNoAutoDefault);
+  m_btnDelete = DialogButton(this, "btnDelete", QStringLiteral("Törlés"), bdNoAutoDefault);
+  m_btnClose = DialogButton(this, "btnClose", QStringLiteral("Bezárás"), bdNoAutoDefault);
   m_btnClose->setDefault(true);
   connect(m_btnNew, &QPushButton::clicked, this, [this] { btnNewClick(); });
   connect(m_btnModify, &QPushButton::clicked, this, [this] { btnModifyClick(); });

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "model/MainDM.h"
+#include "ui/DialogParts.h"
 
 namespace {
 
@@ -52,12 +53,8 @@ TfrmSyncDateTimeDlg::TfrmSyncDateTimeDlg(QWidget* _Parent)
   connect(m_btnToday, &QToolButton::clicked, this,
           [this] { m_deSyncDateTime->setDate(QDate::currentDate()); });
 
-  m_btnWrite = new QPushButton(QStringLiteral("Írás"), this);
-  m_btnWrite->setObjectName(QStringLiteral("btnWrite"));
-  m_btnWrite->setDefault(true);
-  m_btnCancel = new QPushButton(QStringLiteral("Mégse"), this);
-  m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  m_btnCancel->setAutoDefault(false);
+  m_btnWrite = DialogButton(this, "btnWrite", QStringLiteral("Írás"), bdDefault);
+  m_btnCancel = DialogButton(this, "btnCancel", QStringLiteral("Mégse"), bdNoAutoDefault);
   connect(m_btnWrite, &QPushButton::clicked, this, &TfrmSyncDateTimeDlg::accept);
   connect(m_btnCancel, &QPushButton::clicked, this, &TfrmSyncDateTimeDlg::reject);
   connect(m_SyncModes, &QButtonGroup::idToggled, this, [this] { SyncModeChanged(); });
@@ -66,10 +63,7 @@ TfrmSyncDateTimeDlg::TfrmSyncDateTimeDlg(QWidget* _Parent)
   l_Moment->addWidget(m_deSyncDateTime, 1);
   l_Moment->addWidget(m_btnNow);
   l_Moment->addWidget(m_btnToday);
-  auto* l_Buttons = new QHBoxLayout;
-  l_Buttons->addStretch();
-  l_Buttons->addWidget(m_btnWrite);
-  l_Buttons->addWidget(m_btnCancel);
+  QHBoxLayout* l_Buttons = RightButtonRow({m_btnWrite, m_btnCancel});
   auto* l_Layout = new QVBoxLayout(this);
   l_Layout->addWidget(m_rgSyncMode);
   l_Layout->addLayout(l_Moment);

@@ -9,6 +9,7 @@
 
 #include "model/MemTable.h"
 #include "model/TextBuffer.h"
+#include "ui/DialogParts.h"
 #include "ui/EditorValidation.h"
 #include "ui/FormPosition.h"
 #include "ui/Icons.h"
@@ -35,18 +36,12 @@ TfrmTestEmailDlg::TfrmTestEmailDlg(QWidget* _Parent)
   // Enter sends; it does not add the typed text to the list.
   m_cbEmailAddress->setInsertPolicy(QComboBox::NoInsert);
   m_cbEmailAddress->setMinimumWidth(c_EditorWidth);
-  m_btnSend = new QPushButton(QStringLiteral("Küldés"), this);
-  m_btnSend->setObjectName(QStringLiteral("btnSend"));
-  m_btnSend->setDefault(true);
-  m_btnCancel = new QPushButton(QStringLiteral("Mégse"), this);
-  m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  m_btnCancel->setAutoDefault(false);
+  m_btnSend = DialogButton(this, "btnSend", QStringLiteral("Küldés"), bdDefault);
+  m_btnCancel = DialogButton(this, "btnCancel", QStringLiteral("Mégse"), bdNoAutoDefault);
   connect(m_btnSend, &QPushButton::clicked, this, &TfrmTestEmailDlg::accept);
   connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  auto* l_Label = new QLabel(QStringLiteral("E-mail cím"), this);
-  l_Label->setObjectName(QStringLiteral("lblEmailAddress"));
-  l_Label->setBuddy(m_cbEmailAddress);
+  QLabel* l_Label = BuddyLabel(this, "lblEmailAddress", QStringLiteral("E-mail cím"), m_cbEmailAddress);
   auto* l_Fields = new QVBoxLayout;
   l_Fields->addWidget(l_Label);
   l_Fields->addWidget(m_cbEmailAddress);
@@ -54,10 +49,7 @@ TfrmTestEmailDlg::TfrmTestEmailDlg(QWidget* _Parent)
   auto* l_Top = new QHBoxLayout;
   l_Top->addWidget(m_imgEmail);
   l_Top->addLayout(l_Fields, 1);
-  auto* l_Buttons = new QHBoxLayout;
-  l_Buttons->addStretch();
-  l_Buttons->addWidget(m_btnSend);
-  l_Buttons->addWidget(m_btnCancel);
+  QHBoxLayout* l_Buttons = RightButtonRow({m_btnSend, m_btnCancel});
   auto* l_Layout = new QVBoxLayout(this);
   l_Layout->addLayout(l_Top);
   l_Layout->addLayout(l_Buttons);

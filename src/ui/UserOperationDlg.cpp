@@ -22,6 +22,7 @@
 #include "ui/AppidList.h"
 #include "ui/AppidOperationDlg.h"
 #include "ui/DataGrid.h"
+#include "ui/DialogParts.h"
 #include "ui/EditorValidation.h"
 #include "ui/FormPosition.h"
 #include "ui/GroupCaptions.h"
@@ -39,20 +40,12 @@ const QDateTime c_NotSet(QDate(1900, 1, 1), QTime(0, 0));
 
 QString Text(const char* _Entry) { return TextBuffer().Text(QString::fromLatin1(_Entry)); }
 
-template <class TWidget>
-TWidget* Named(TWidget* _Widget, const char* _Name) {
-  _Widget->setObjectName(QString::fromLatin1(_Name));
-  return _Widget;
-}
-
 QGroupBox* Group(const char* _Name, const char* _Caption, QWidget* _Parent) {
   return Named(new QGroupBox(FramedCaption(QString::fromUtf8(_Caption)), _Parent), _Name);
 }
 
 QLabel* Caption(const char* _Name, const char* _Text, QWidget* _Buddy) {
-  auto* l_Label = Named(new QLabel(QString::fromUtf8(_Text), _Buddy->parentWidget()), _Name);
-  l_Label->setBuddy(_Buddy);
-  return l_Label;
+  return BuddyLabel(_Buddy->parentWidget(), _Name, QString::fromUtf8(_Text), _Buddy);
 }
 
 // One item per row of a lookup table, its code as item data.
@@ -95,16 +88,11 @@ TfrmUserOperationDlg::TfrmUserOperationDlg(QWidget* _Parent)
   l_Columns->addLayout(l_Left);
   l_Columns->addLayout(l_Right);
 
-  m_btnWrite = Named(new QPushButton(QStringLiteral("Írás"), this), "btnWrite");
-  m_btnWrite->setDefault(true);
-  m_btnCancel = Named(new QPushButton(QStringLiteral("Mégse"), this), "btnCancel");
-  m_btnCancel->setAutoDefault(false);
+  m_btnWrite = DialogButton(this, "btnWrite", QStringLiteral("Írás"), bdDefault);
+  m_btnCancel = DialogButton(this, "btnCancel", QStringLiteral("Mégse"), bdNoAutoDefault);
   connect(m_btnWrite, &QPushButton::clicked, this, &TfrmUserOperationDlg::accept);
   connect(m_btnCancel, &QPushButton::clicked, this, &TfrmUserOperationDlg::reject);
-  auto* l_Buttons = new QHBoxLayout;
-  l_Buttons->addStretch();
-  l_Buttons->addWidget(m_btnWrite);
-  l_Buttons->addWidget(m_btnCancel);
+  QHBoxLayout* l_Buttons = RightButtonRow({m_btnWrite, m_btnCancel});
 
   auto* l_Layout = new QVBoxLayout(this);
   l_Layout->addWidget(m_Content);
