@@ -4,16 +4,14 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "model/CommonMethods.h"
 #include "model/MainDM.h"
 #include "model/ModuleDateFormat.h"
 #include "model/TextBuffer.h"
+#include "ui/DialogParts.h"
 #include "ui/LookupBox.h"
 #include "ui/MessageDlg.h"
 #include "transfer/RecordFilters.h"
@@ -22,13 +20,6 @@ namespace {
 
 constexpr int c_FieldWidth = 240;
 const QString c_DefaultDateFormat = QStringLiteral("YYYY.MM.DD. hh:mm:ss");
-
-QLabel* FieldLabel(const char* _Name, const QString& _Text, QWidget* _Buddy, QWidget* _Parent) {
-  auto* l_Label = new QLabel(_Text, _Parent);
-  l_Label->setObjectName(QString::fromLatin1(_Name));
-  l_Label->setBuddy(_Buddy);
-  return l_Label;
-}
 
 QDateTimeEdit* PeriodEdit(const char* _Name, QCheckBox* _Switch, QWidget* _Parent) {
   auto* l_Edit = new QDateTimeEdit(_Parent);
@@ -48,10 +39,7 @@ QString ModuleText(TdmMain& _Data, const QString& _DeviceKey) {
 
 }  // namespace
 
-TfrmEventListParametersDlg::TfrmEventListParametersDlg(QWidget* _Parent)
-    : QDialog(_Parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-  setObjectName(SectionName);
-  setModal(true);
+TfrmEventListParametersDlg::TfrmEventListParametersDlg(QWidget* _Parent) : TReadQueryDlg(_Parent, SectionName) {
   m_lcPhoneNumber = new QComboBox(this);
   m_lcPhoneNumber->setObjectName(QStringLiteral("lcPhoneNumber"));
   m_lcPhoneNumber->setEditable(true);
@@ -65,33 +53,17 @@ TfrmEventListParametersDlg::TfrmEventListParametersDlg(QWidget* _Parent)
   m_cbEnd->setObjectName(QStringLiteral("cbEnd"));
   m_deBegin = PeriodEdit("deBegin", m_cbBegin, this);
   m_deEnd = PeriodEdit("deEnd", m_cbEnd, this);
-  m_btnRead = new QPushButton(QStringLiteral("Olvasás"), this);
-  m_btnRead->setObjectName(QStringLiteral("btnRead"));
-  m_btnRead->setDefault(true);
-  m_btnCancel = new QPushButton(QStringLiteral("Mégse"), this);
-  m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  m_btnCancel->setAutoDefault(false);
-  connect(m_btnRead, &QPushButton::clicked, this, &TfrmEventListParametersDlg::accept);
-  connect(m_btnCancel, &QPushButton::clicked, this, &TfrmEventListParametersDlg::reject);
 
   auto* l_Fields = new QGridLayout;
-  l_Fields->addWidget(FieldLabel("lblUser", QStringLiteral("Felhasználó"), m_lcPhoneNumber, this), 0, 0);
+  l_Fields->addWidget(BuddyLabel(this, "lblUser", QStringLiteral("Felhasználó"), m_lcPhoneNumber), 0, 0);
   l_Fields->addWidget(m_lcPhoneNumber, 0, 1);
-  l_Fields->addWidget(FieldLabel("lblEventType", QStringLiteral("Esemény típusa"), m_dblcEventType, this), 1, 0);
+  l_Fields->addWidget(BuddyLabel(this, "lblEventType", QStringLiteral("Esemény típusa"), m_dblcEventType), 1, 0);
   l_Fields->addWidget(m_dblcEventType, 1, 1);
   l_Fields->addWidget(m_cbBegin, 2, 0);
   l_Fields->addWidget(m_deBegin, 2, 1);
   l_Fields->addWidget(m_cbEnd, 3, 0);
   l_Fields->addWidget(m_deEnd, 3, 1);
-  auto* l_Buttons = new QHBoxLayout;
-  l_Buttons->addStretch();
-  l_Buttons->addWidget(m_btnRead);
-  l_Buttons->addWidget(m_btnCancel);
-  auto* l_Layout = new QVBoxLayout(this);
-  l_Layout->addLayout(l_Fields);
-  l_Layout->addLayout(l_Buttons);
-  l_Layout->setSizeConstraint(QLayout::SetFixedSize);
-  setWindowTitle(QStringLiteral("Eseménynapló olvasása"));
+  AddButtons(l_Fields, QStringLiteral("Eseménynapló olvasása"));
 }
 
 void TfrmEventListParametersDlg::Prepare() {
@@ -149,8 +121,6 @@ TRecordFilter TfrmEventListParametersDlg::Filter() const {
   return BuildEventLogFilter(l_Query);
 }
 
-QString TfrmEventListParametersDlg::GetExpression() const { return Filter().m_Expression; }
-
 void TfrmEventListParametersDlg::accept() {
   // The name goes into the filter as typed; the name rule keeps it from ending its term.
   if (!IsValidName(m_lcPhoneNumber->currentText())) {
@@ -158,15 +128,7 @@ void TfrmEventListParametersDlg::accept() {
     m_lcPhoneNumber->setFocus(Qt::OtherFocusReason);
     return;
   }
-  if (const TRecordFilter l_Filter = Filter(); l_Filter.IsRefused()) {
-    ShowError(this, l_Filter.m_Refusal);
-    return;
-  }
-  QDialog::accept();
+  AcceptFilter();
 }
 
-bool TfrmEventListParametersDlg::GetEventLogParameters(QString& _Parameters) {
-  const bool l_Ok = exec() == QDialog::Accepted;
-  _Parameters = l_Ok ? GetExpression() : QString();
-  return l_Ok;
-}
+bool TfrmEventListParametersDlg::GetEventLogParameters(QString& _Parameters) { return AskExpression(_Parameters); }

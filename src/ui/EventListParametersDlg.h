@@ -1,18 +1,15 @@
 #pragma once
-#include "transfer/RecordFilters.h"
-#include <QDialog>
-#include <QString>
+#include "ui/ReadQueryDlg.h"
 
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
-class QPushButton;
 
 // The event-log query asked before the event log is read: user, event type and the
 // period's begin and end, each optional, turned into the read's filter expression. The
 // lists come from the data module when the dialog opens and the dates show in the
 // module's date format; every field starts empty. Created once at start-up and reused.
-class TfrmEventListParametersDlg : public QDialog {
+class TfrmEventListParametersDlg : public TReadQueryDlg {
 public:
   static inline const QString SectionName = QStringLiteral("EventListParametersDlg");
   // The module's event keys a refused call is asked for by.
@@ -24,10 +21,7 @@ public:
   // Shows the dialog modally. "Olvasás" returns true with the expression; "Mégse"
   // returns false with the empty text.
   bool GetEventLogParameters(QString& _Parameters);
-  // The expression of what the fields hold now.
-  // The filter of what the fields hold, or why it may not be sent.
-  TRecordFilter Filter() const;
-  QString GetExpression() const;
+  TRecordFilter Filter() const override;
   // Empties the fields, refills the lists and takes the module's date format, as every
   // opening does.
   void Prepare();
@@ -38,8 +32,6 @@ public:
   QCheckBox* EndCheck() const { return m_cbEnd; }
   QDateTimeEdit* BeginEdit() const { return m_deBegin; }
   QDateTimeEdit* EndEdit() const { return m_deEnd; }
-  QPushButton* ReadButton() const { return m_btnRead; }
-  QPushButton* CancelButton() const { return m_btnCancel; }
 
   // Refuses a user name the module would not take, with its message.
   void accept() override;
@@ -54,6 +46,4 @@ private:
   QCheckBox* m_cbEnd = nullptr;
   QDateTimeEdit* m_deBegin = nullptr;
   QDateTimeEdit* m_deEnd = nullptr;
-  QPushButton* m_btnRead = nullptr;
-  QPushButton* m_btnCancel = nullptr;
 };

@@ -2,15 +2,13 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "model/CommonMethods.h"
 #include "model/MainDM.h"
 #include "model/TextBuffer.h"
+#include "ui/DialogParts.h"
 #include "ui/LookupBox.h"
 #include "ui/MessageDlg.h"
 #include "transfer/RecordFilters.h"
@@ -18,13 +16,6 @@
 namespace {
 
 constexpr int c_FieldWidth = 240;
-
-QLabel* FieldLabel(const char* _Name, const QString& _Text, QWidget* _Buddy, QWidget* _Parent) {
-  auto* l_Label = new QLabel(_Text, _Parent);
-  l_Label->setObjectName(QString::fromLatin1(_Name));
-  l_Label->setBuddy(_Buddy);
-  return l_Label;
-}
 
 std::optional<QString> Chosen(const QComboBox* _Box) {
   const QVariantList l_Key = ChosenLookup(_Box);
@@ -34,10 +25,7 @@ std::optional<QString> Chosen(const QComboBox* _Box) {
 
 }  // namespace
 
-TfrmUserParametersDlg::TfrmUserParametersDlg(QWidget* _Parent)
-    : QDialog(_Parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-  setObjectName(SectionName);
-  setModal(true);
+TfrmUserParametersDlg::TfrmUserParametersDlg(QWidget* _Parent) : TReadQueryDlg(_Parent, SectionName) {
   m_teName = new QLineEdit(this);
   m_teName->setObjectName(QStringLiteral("teName"));
   m_tePhoneNumber = new QLineEdit(this);
@@ -49,30 +37,15 @@ TfrmUserParametersDlg::TfrmUserParametersDlg(QWidget* _Parent)
   m_dblcOVRType = new QComboBox(this);
   m_dblcOVRType->setObjectName(QStringLiteral("dblcOVRType"));
   m_teName->setMinimumWidth(c_FieldWidth);
-  m_btnRead = new QPushButton(QStringLiteral("Olvasás"), this);
-  m_btnRead->setObjectName(QStringLiteral("btnRead"));
-  m_btnRead->setDefault(true);
-  m_btnCancel = new QPushButton(QStringLiteral("Mégse"), this);
-  m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  m_btnCancel->setAutoDefault(false);
-  connect(m_btnRead, &QPushButton::clicked, this, &TfrmUserParametersDlg::accept);
-  connect(m_btnCancel, &QPushButton::clicked, this, &TfrmUserParametersDlg::reject);
 
   auto* l_Fields = new QFormLayout;
-  l_Fields->addRow(FieldLabel("lblName", QStringLiteral("Név"), m_teName, this), m_teName);
-  l_Fields->addRow(FieldLabel("lblPhoneNumber", QStringLiteral("Telefonszám"), m_tePhoneNumber, this), m_tePhoneNumber);
-  l_Fields->addRow(FieldLabel("lblRole", QStringLiteral("Jogosultság"), m_dblcRole, this), m_dblcRole);
-  l_Fields->addRow(FieldLabel("lblShema", QStringLiteral("Belépési séma"), m_dblcShema, this), m_dblcShema);
-  l_Fields->addRow(FieldLabel("lblOVRType", QStringLiteral("Egyedi szabály"), m_dblcOVRType, this), m_dblcOVRType);
-  auto* l_Buttons = new QHBoxLayout;
-  l_Buttons->addStretch();
-  l_Buttons->addWidget(m_btnRead);
-  l_Buttons->addWidget(m_btnCancel);
-  auto* l_Layout = new QVBoxLayout(this);
-  l_Layout->addLayout(l_Fields);
-  l_Layout->addLayout(l_Buttons);
-  l_Layout->setSizeConstraint(QLayout::SetFixedSize);
-  setWindowTitle(QStringLiteral("Felhasználók olvasása"));
+  l_Fields->addRow(BuddyLabel(this, "lblName", QStringLiteral("Név"), m_teName), m_teName);
+  l_Fields->addRow(BuddyLabel(this, "lblPhoneNumber", QStringLiteral("Telefonszám"), m_tePhoneNumber),
+                   m_tePhoneNumber);
+  l_Fields->addRow(BuddyLabel(this, "lblRole", QStringLiteral("Jogosultság"), m_dblcRole), m_dblcRole);
+  l_Fields->addRow(BuddyLabel(this, "lblShema", QStringLiteral("Belépési séma"), m_dblcShema), m_dblcShema);
+  l_Fields->addRow(BuddyLabel(this, "lblOVRType", QStringLiteral("Egyedi szabály"), m_dblcOVRType), m_dblcOVRType);
+  AddButtons(l_Fields, QStringLiteral("Felhasználók olvasása"));
 }
 
 void TfrmUserParametersDlg::Prepare() {
@@ -105,8 +78,6 @@ TRecordFilter TfrmUserParametersDlg::Filter() const {
   return BuildUserFilter(l_Query);
 }
 
-QString TfrmUserParametersDlg::GetExpression() const { return Filter().m_Expression; }
-
 void TfrmUserParametersDlg::accept() {
   if (!IsValidName(m_teName->text())) {
     ShowError(this, TextBuffer().Text(QStringLiteral("pnlWrongName")));
@@ -118,15 +89,7 @@ void TfrmUserParametersDlg::accept() {
     m_tePhoneNumber->setFocus(Qt::OtherFocusReason);
     return;
   }
-  if (const TRecordFilter l_Filter = Filter(); l_Filter.IsRefused()) {
-    ShowError(this, l_Filter.m_Refusal);
-    return;
-  }
-  QDialog::accept();
+  AcceptFilter();
 }
 
-bool TfrmUserParametersDlg::GetUserParameters(QString& _Parameters) {
-  const bool l_Ok = exec() == QDialog::Accepted;
-  _Parameters = l_Ok ? GetExpression() : QString();
-  return l_Ok;
-}
+bool TfrmUserParametersDlg::GetUserParameters(QString& _Parameters) { return AskExpression(_Parameters); }

@@ -1,18 +1,15 @@
 #pragma once
-#include "transfer/RecordFilters.h"
-#include <QDialog>
-#include <QString>
+#include "ui/ReadQueryDlg.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 // The user query asked before the users are read: name, phone number, role, access
 // schema and rule type, each optional, turned into the read's filter expression. The
 // lists come from the data module's lookup tables when the dialog opens; every field
 // starts empty. Created once at start-up and reused.
-class TfrmUserParametersDlg : public QDialog {
+class TfrmUserParametersDlg : public TReadQueryDlg {
 public:
   static inline const QString SectionName = QStringLiteral("UserParametersDlg");
 
@@ -21,10 +18,7 @@ public:
   // Shows the dialog modally. "Olvasás" returns true with the expression (empty when
   // nothing was given); "Mégse" returns false with the empty text.
   bool GetUserParameters(QString& _Parameters);
-  // The expression of what the fields hold now.
-  // The filter of what the fields hold, or why it may not be sent.
-  TRecordFilter Filter() const;
-  QString GetExpression() const;
+  TRecordFilter Filter() const override;
   // Empties the fields and refills the lists, as every opening does.
   void Prepare();
 
@@ -33,8 +27,6 @@ public:
   QComboBox* RoleBox() const { return m_dblcRole; }
   QComboBox* RuleTypeBox() const { return m_dblcOVRType; }
   QComboBox* ShemaBox() const { return m_dblcShema; }
-  QPushButton* ReadButton() const { return m_btnRead; }
-  QPushButton* CancelButton() const { return m_btnCancel; }
 
   // Refuses a name or phone number the module would not take, with its message.
   void accept() override;
@@ -48,6 +40,4 @@ private:
   QComboBox* m_dblcRole = nullptr;
   QComboBox* m_dblcOVRType = nullptr;
   QComboBox* m_dblcShema = nullptr;
-  QPushButton* m_btnRead = nullptr;
-  QPushButton* m_btnCancel = nullptr;
 };
