@@ -10,38 +10,22 @@
 #include <algorithm>
 #include <memory>
 
-#include "UiTestHelpers.h"
+#include "ModuleDialogFixture.h"
 #include "files/BackupOperation.h"
 #include "files/Zip.h"
-#include "link/USBLinkFixture.h"
-#include "model/MainDM.h"
-#include "model/TextBuffer.h"
-#include "transfer/ModuleRecordTransfer.h"
 #include "ui/BackupRestoreDlg.h"
 #include "ui/WidgetTransferViews.h"
 
-namespace {
-QString Text(const char* _Entry) { return TextBuffer().Text(QString::fromLatin1(_Entry)); }
-}  // namespace
-
 // The backup/restore window over the data model and the USB link to one emulated module.
-class BackupDialog : public TUSBLinkTest {
+class BackupDialog : public TModuleDialogTest {
 protected:
   void SetUp() override {
-    PrepareHome(m_Home);
-    TUSBLinkTest::SetUp();
-    m_Model = std::make_unique<TdmMain>();
-    m_Model->DataModuleCreate();
-    InstallRecordTransfer();
+    TModuleDialogTest::SetUp();
+    if (HasFatalFailure()) return;
     m_Model->mdSettings.Edit();
-    m_Model->Settings.CONNECTION_MODE.SetAsInteger(cmUSB);
-    m_Model->mdSettings.Post();
-    ASSERT_TRUE(TUSBLinkTest::Connect());
-    m_Model->mdSettings.Edit();
-    m_Model->Settings.CONNECTED.SetAsBoolean(true);
     m_Model->Settings.BACKUP_WORK_DIRECTORY.SetAsString(m_Home.File(QStringLiteral("work")));
     m_Model->mdSettings.Post();
-    m_Dialog = new TfrmBackupRestoreDlg(&m_Parent);
+    m_Dialog = new TfrmBackupRestoreDlg(m_Main.get());
     m_Views = std::make_unique<TWidgetTransferViews>(nullptr);
     m_Views->SetBackupDialog(m_Dialog);
     m_Views->Install();
@@ -55,11 +39,7 @@ protected:
   void TearDown() override {
     m_Views.reset();
     delete m_Dialog;
-    SetRecordTransfer(nullptr);
-    m_Model.reset();
-    TUSBLinkTest::TearDown();
-    TextBuffer().RestoreDefaults();
-    qunsetenv(TProgramPaths::HomeVariable);
+    TModuleDialogTest::TearDown();
   }
 
   // Opens the window for a backup or restore; _Act runs once it is up, then "Bezárás"
@@ -85,15 +65,13 @@ protected:
       if (l_Request.contains(_Text)) return true;
     return false;
   }
+  // What the core reported, then the texts of the message boxes the fixture answered.
   QStringList MessageTexts() const {
     QStringList l_Texts;
     for (const auto& l_Message : m_Ui.Messages()) l_Texts << l_Message.Text;
-    return l_Texts;
+    return l_Texts + m_Boxes;
   }
 
-  TTempDir m_Home;
-  std::unique_ptr<TdmMain> m_Model;
-  QWidget m_Parent;
   TfrmBackupRestoreDlg* m_Dialog = nullptr;
   std::unique_ptr<TWidgetTransferViews> m_Views;
 };
