@@ -10,6 +10,7 @@
 #include <memory>
 #include <sys/resource.h>
 
+#include "BenchSupport.h"
 #include "base/UserInterface.h"
 #include "files/BackupOperation.h"
 #include "files/RestoreOperation.h"
@@ -113,7 +114,7 @@ void BM_FullBackup(benchmark::State& _State) {
     l_Timer.start();
     const TOperationResult l_Result = RunBackup(l_Module.Model(), l_Folder.filePath(QStringLiteral("full.zip")),
                                                 l_View, l_Folder.path());
-    const double l_Ms = l_Timer.nsecsElapsed() / 1e6;
+    const double l_Ms = ElapsedMs(l_Timer);
     if (!l_Result.Succeeded()) return _State.SkipWithError(l_Result.Text().toStdString().c_str());
     Report(_State, l_Ms, ProcessCpuMs() - l_CpuBefore, l_Module.Reports() - l_Before,
            l_Module.Exchanges() - l_ExchangesBefore);
@@ -139,7 +140,7 @@ void BM_FullRestore(benchmark::State& _State) {
     QElapsedTimer l_Timer;
     l_Timer.start();
     const TOperationResult l_Result = RunRestore(l_Module.Model(), l_Archive, l_View, l_Folder.path());
-    const double l_Ms = l_Timer.nsecsElapsed() / 1e6;
+    const double l_Ms = ElapsedMs(l_Timer);
     if (!l_Result.Succeeded()) return _State.SkipWithError(l_Result.Text().toStdString().c_str());
     if (l_Module.Module().RecordLines(QStringLiteral("USER")) != l_Users) return _State.SkipWithError("users differ");
     Report(_State, l_Ms, ProcessCpuMs() - l_CpuBefore, l_Module.Reports() - l_Before,
@@ -150,9 +151,5 @@ BENCHMARK(BM_FullRestore)->ArgName("paced")->Arg(0)->Arg(1)->Iterations(1)->Unit
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication l_App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks<QCoreApplication>(argc, argv);
 }

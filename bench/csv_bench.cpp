@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
 #include "files/ExportImport.h"
 #include "model/MainDM.h"
 #include "transfer/ModuleRecordTransfer.h"
@@ -116,9 +117,5 @@ BENCHMARK(BM_ExportAndImportUsers)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int _Argc, char** _Argv) {
-  QCoreApplication l_Application(_Argc, _Argv);
-  benchmark::Initialize(&_Argc, _Argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks<QCoreApplication>(_Argc, _Argv);
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "BenchSupport.h"
 #include "model/MainDM.h"
 #include "ui/DataGrid.h"
 #include "ui/GridPage.h"
@@ -93,7 +94,7 @@ TActionTime TimeAction(const std::function<void()>& _Action) {
   _Action();
   QApplication::processEvents();
   QApplication::processEvents();
-  return {l_Timer.nsecsElapsed() / 1e6, ThreadCpuMs() - l_CpuStart};
+  return {ElapsedMs(l_Timer), ThreadCpuMs() - l_CpuStart};
 }
 
 struct TStalls {
@@ -167,9 +168,5 @@ BENCHMARK(BM_FilterUserGrid1000Users)->Iterations(1)->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication l_App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks<QApplication>(argc, argv);
 }

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
 #include "files/report/ReportEngine.h"
 #include "files/report/ReportKinds.h"
 #include "model/MainDM.h"
@@ -59,9 +60,5 @@ BENCHMARK(BM_UsersReportToPdf)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   // Text is measured with fonts; no window is shown.
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication l_App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks<QGuiApplication>(argc, argv);
 }

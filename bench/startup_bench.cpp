@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
+
 namespace {
 
 QString ProgramPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/VarnokPro"); }
@@ -62,9 +64,5 @@ BENCHMARK(BM_StartupToShownWindow)->UseManualTime()->Unit(benchmark::kMillisecon
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication l_App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+#include "BenchSupport.h"
 #include "base/UserInterface.h"
 #include "link/DataTransfer.h"
 #include "link/HIDConnection.h"
@@ -125,7 +126,7 @@ void BM_ReadRecords1000UsersWithDialog(benchmark::State& _State) {
     QElapsedTimer l_Timer;
     l_Timer.start();
     const bool l_Read = ReadRecords(g_User, QString(), tmNormal);
-    const double l_Ms = l_Timer.nsecsElapsed() / 1e6;
+    const double l_Ms = ElapsedMs(l_Timer);
     const double l_StallMs = l_Watchdog.StopMs();
     if (!l_Read || l_Transfer.Model().mdUser.RecordCount() != c_Users) return _State.SkipWithError("read failed");
     const double l_FloorMs = static_cast<double>(l_Transfer.Reports() - l_ReportsBefore);
@@ -156,7 +157,7 @@ void BM_Write1000UsersWithDialog(benchmark::State& _State) {
       if (!AppendOrChangeRecord(g_User, StateInsert, true, false, false) || l_Transfer.Failed())
         return _State.SkipWithError("write failed");
     }
-    const double l_Ms = l_Timer.nsecsElapsed() / 1e6;
+    const double l_Ms = ElapsedMs(l_Timer);
     _State.counters["total_ms"] = l_Ms;
     _State.counters["per_record_ms"] = l_Ms / c_Users;
     _State.counters["longest_stall_ms"] = l_Watchdog.StopMs();
@@ -167,9 +168,5 @@ BENCHMARK(BM_Write1000UsersWithDialog)->Iterations(1)->Unit(benchmark::kMillisec
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication l_App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks<QApplication>(argc, argv);
 }

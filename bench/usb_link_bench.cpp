@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "link/DataTransfer.h"
 #include "link/HIDConnection.h"
 #include "link/HIDSlot.h"
@@ -87,7 +88,7 @@ void BM_Read1000UsersPaced(benchmark::State& _State) {
         l_First = l_Last.mid(1, l_Last.indexOf('>') - 1).toInt() + 1;
       }
     }
-    const double l_Ms = l_Timer.nsecsElapsed() / 1e6;
+    const double l_Ms = ElapsedMs(l_Timer);
     const double l_Floor = static_cast<double>(l_Link.Reports() - l_ReportsBefore);
     _State.counters["records"] = l_Records;
     _State.counters["total_ms"] = l_Ms;
@@ -167,9 +168,5 @@ BENCHMARK(BM_RedactLongLine)->RangeMultiplier(4)->Range(1 << 18, 1 << 22)->Itera
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication l_App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks<QCoreApplication>(argc, argv);
 }
