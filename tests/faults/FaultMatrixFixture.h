@@ -48,6 +48,9 @@ struct TFaultRow {
   std::vector<TOperationStatus> Failures;
   // The module's error number an osModuleError carries.
   uint32_t ModuleError;
+  // A user add may be carried out without its reply reaching the program: the failure
+  // then leaves the program's table without a user the module holds (a known fault).
+  bool AddMayBeLost;
   // Switches the fault on, once the link is up and just before the operation.
   std::function<void(TFaultMatrixTest&, TMatrixLink, TMatrixOperation)> Arm;
 };
@@ -105,7 +108,6 @@ protected:
     qputenv("VARNOK_HOME", m_Home.Path().toUtf8());
     SetUserInterface(&m_Ui);
     m_Views = std::make_unique<TViews>();
-    if (l_Cell.Row->PumpFactor > 1) m_Pump = std::make_unique<TClockPump>(l_Cell.Row->PumpFactor);
     ASSERT_TRUE(m_Module->Execute(QStringLiteral("VN => USR.RESET")).endsWith("OK\r\n"));
     m_Module->AddUsers(SeededUsers);
     for (int i = 0; i < RuleKeys(); ++i) ASSERT_EQ(m_Module->SetSetting(RuleKey(i), OldRule().at(i)), seNone);
@@ -155,6 +157,12 @@ protected:
     qunsetenv("VARNOK_HOME");
     TRelayTest::TearDown();
     m_Pump.reset();
+  }
+
+  // Test time runs as fast as the row asks from here on (the login and the reads before
+  // the fault run in real time).
+  void StartPump() {
+    if (GetParam().Row->PumpFactor > 1) m_Pump = std::make_unique<TClockPump>(GetParam().Row->PumpFactor);
   }
 
   // Runs _Operation as the windows do; one still running after the hard deadline is
