@@ -274,6 +274,8 @@ void TEmulatedHIDBackend::HandleFrame(TDevice& _Device, const SimFrames::TFrameR
       else l_Reply = _Device.Module->Execute(l_Request, ssUSB);
       if (!l_Faulty || !TakeFault(m_Faults.SwallowReplies))
         Queue(_Device, g_SlotRequests, l_Reply, m_Faults.ReplyDelayMs, l_Faulty && TakeFault(m_Faults.TruncatedReplies));
+      // Unplugged by the reply (UnplugAfterFrames): l_In has gone with the rest.
+      if (!_Device.Plugged) return;
     }
   } else if (_Frame.Slot == g_SlotStatus) {
     qsizetype l_At;
@@ -281,6 +283,7 @@ void TEmulatedHIDBackend::HandleFrame(TDevice& _Device, const SimFrames::TFrameR
       l_In.Text.remove(0, l_At + g_StatusRequest.size());
       ++_Device.Requests[g_SlotStatus];
       Queue(_Device, g_SlotStatus, _Device.Module->StatusReport(), m_Faults.ReplyDelayMs);
+      if (!_Device.Plugged) return;
     }
     if (l_In.Text.size() > 256) l_In.Text = l_In.Text.right(g_StatusRequest.size());
   } else {
