@@ -53,6 +53,9 @@ struct TFaultRow {
   bool AddMayBeLost;
   // Switches the fault on, once the link is up and just before the operation.
   std::function<void(TFaultMatrixTest&, TMatrixLink, TMatrixOperation)> Arm;
+  // Whether the fault did strike (for faults the link may recover from); empty: the
+  // outcome shows it.
+  std::function<bool(TFaultMatrixTest&)> Struck = {};
 };
 
 struct TMatrixCell {

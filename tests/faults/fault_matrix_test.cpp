@@ -1,15 +1,14 @@
-#include <QRegularExpression>
 #include <algorithm>
 #include <memory>
 
 #include "FaultMatrixFixture.h"
+#include "link/DataTransferSlot.h"
 #include "link/RecordRead.h"
 #include "transfer/RecordCommandOperations.h"
 
 namespace {
 using enum TOperationStatus;
 
-constexpr int c_RequestSlot = 6;
 const QString c_NewUser = QStringLiteral("Hibás Hanna");
 const QString c_NewPhone = QStringLiteral("+36309998877");
 
@@ -19,8 +18,8 @@ QString UserWindow(TMatrixLink _Link, int _First) {
                                     _Link == mlUSB ? TRecordReader::UsbWindowSize : TRecordReader::RelayWindowSize);
 }
 
-// The second request of each operation: a window, the add, the rule's second key.
-QString SecondRequest(TMatrixLink _Link, TMatrixOperation _Operation) {
+// The request a fault aims at: a read's second window, the add, the rule's second key.
+QString TargetRequest(TMatrixLink _Link, TMatrixOperation _Operation) {
   switch (_Operation) {
     case moReadUsers:
       return UserWindow(_Link, _Link == mlUSB ? TRecordReader::UsbWindowSize : TRecordReader::RelayWindowSize);
@@ -33,7 +32,7 @@ QString SecondRequest(TMatrixLink _Link, TMatrixOperation _Operation) {
   return QStringLiteral("PROP => ") + QString::fromLatin1(DeviceSettingsList(tmUserAdmin)[1].m_Key);
 }
 
-// A module refusal on the operation's second request, however the link carries it.
+// A module refusal of the target request, however the link carries it.
 void ArmErrorReply(TFaultMatrixTest& _Test, TMatrixLink _Link, TMatrixOperation _Operation) {
   if (_Operation == moReadRule || _Operation == moWriteRule) {
     _Test.Module().SetKeyError(QString::fromLatin1(DeviceSettingsList(tmUserAdmin)[1].m_Key), TFaultMatrixTest::ErrorNumber);
@@ -43,40 +42,49 @@ void ArmErrorReply(TFaultMatrixTest& _Test, TMatrixLink _Link, TMatrixOperation 
     _Test.Backend().Faults().ErrorCode = TFaultMatrixTest::ErrorNumber;
     _Test.Backend().Faults().ErrorReplies = 2;
   } else {
-    _Test.Server().AnswerRequests(SecondRequest(_Link, _Operation),
+    _Test.Server().AnswerRequests(TargetRequest(_Link, _Operation),
                                   QStringLiteral("CM\r\nERROR(%1)\r\n").arg(TFaultMatrixTest::ErrorNumber));
   }
 }
 
 // Frame faults act on the requests' slot only, so the status requests keep their pace.
 TSimFaults& RequestFrames(TFaultMatrixTest& _Test) {
-  _Test.Backend().Faults().FrameFaultSlot = c_RequestSlot;
+  _Test.Backend().Faults().FrameFaultSlot = TDataTransferSlot::SlotNumber;
   return _Test.Backend().Faults();
 }
 
+bool FramesLost(TFaultMatrixTest& _Test) { return _Test.Backend().FramesDropped() + _Test.Backend().FramesCorrupted() > 0; }
+
+// Frame faults need an operation of many frames: the users read moves some 130, a rule
+// or a user add a handful, which a loss of 1 in 10 would mostly miss.
 const std::vector<TFaultRow> g_Rows = {
-    {"FramesDroppedOneInTen", true, false, {}, 50, true, {osTimeOut},
-     0, false, [](TFaultMatrixTest& _T, TMatrixLink, TMatrixOperation) { RequestFrames(_T).DropEveryNthFrame = 10; }},
-    {"FramesCorruptedOneInTen", true, false, {}, 50, true, {osTimeOut},
-     0, false, [](TFaultMatrixTest& _T, TMatrixLink, TMatrixOperation) { RequestFrames(_T).CorruptEveryNthFrame = 10; }},
-    {"FramesDroppedInBursts", true, false, {}, 50, true, {osTimeOut},
+    {"FramesDroppedOneInTen", true, false, {moReadUsers}, 50, true, {osTimeOut},
+     0, false, [](TFaultMatrixTest& _T, TMatrixLink, TMatrixOperation) { RequestFrames(_T).DropEveryNthFrame = 10; },
+     FramesLost},
+    {"FramesCorruptedOneInTen", true, false, {moReadUsers}, 50, true, {osTimeOut},
+     0, false, [](TFaultMatrixTest& _T, TMatrixLink, TMatrixOperation) { RequestFrames(_T).CorruptEveryNthFrame = 10; },
+     FramesLost},
+    {"FramesDroppedInBursts", true, false, {moReadUsers}, 50, true, {osTimeOut},
      0, false, [](TFaultMatrixTest& _T, TMatrixLink, TMatrixOperation) {
        RequestFrames(_T).DropBurstFrames = 5;
        RequestFrames(_T).DropEveryNthFrame = 40;
-     }},
+     },
+     FramesLost},
     // The read loses the device in its second window; a command once the module has run it.
     {"UnpluggedMidway", true, false, {}, 50, false, {osLinkLost, osTimeOut},
      0, true, [](TFaultMatrixTest& _T, TMatrixLink, TMatrixOperation _Operation) {
        RequestFrames(_T).UnplugAfterFrames = _Operation == moReadUsers ? 110 : _Operation == moReadRule ? 3 : 1;
      }},
-    // The relay closes the connection at the second request; the module has run it. The
+    // The relay closes the connection at the target request; the module has run it. The
     // slot repeats an add that ran once logged in again: the module refuses it as a
     // duplicate (part of the known fault).
     {"RelayDroppedMidway", false, true, {}, 20, true, {osLinkLost, osTimeOut, osModuleError},
      seDuplicate, true, [](TFaultMatrixTest& _T, TMatrixLink _Link, TMatrixOperation _Operation) {
        _T.Server().Faults().RunBeforeDrop = true;
-       _T.Server().DropWhenReceived(SecondRequest(_Link, _Operation));
-     }},
+       _T.Server().DropWhenReceived(TargetRequest(_Link, _Operation));
+     },
+     // The slot or the read logged in again on a new connection.
+     [](TFaultMatrixTest& _T) { return _T.Server().AcceptedConnections() > 1; }},
     {"LoginRefusedWrongPassword", false, true, {}, 20, false, {osLinkLost},
      0, false, [](TFaultMatrixTest& _T, TMatrixLink, TMatrixOperation) {
        ASSERT_TRUE(_T.LoginRefused(QStringLiteral("admin"), QStringLiteral("Kapu-2017"), 1));
@@ -223,6 +231,9 @@ TEST_P(TFaultMatrix, EndsWithTheModulesDataOrACleanFailure) {
   Calm();
 
   EXPECT_FALSE(l_Hung) << "still running after " << HardDeadlineMs << " ms";
+  if (l_Row.Struck) {
+    EXPECT_TRUE(l_Row.Struck(*this)) << "the fault never struck";
+  }
   RecordProperty("outcome", l_Result.Text().toStdString());
   SCOPED_TRACE(l_Result.Text().toStdString());
   if (l_Result.Succeeded()) {
