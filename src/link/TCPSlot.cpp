@@ -106,7 +106,17 @@ TTCPSlot::TExchange TTCPSlot::Exchange(const QString& _Line, const std::atomic<b
     NoteRequestFailure(TRequestFailure::rfLinkLost);
     return l_Exchange;
   }
-  l_Exchange.Replied = ReadCM(l_Exchange.Reply, l_Stop);
+  // The replies owed to earlier attempts come first; taking one of them as this
+  // request's answer would give this request another request's value or success.
+  if (m_OwedConnection != l_Exchange.Connection) m_OwedReplies = 0;
+  bool l_OwedTaken = true;
+  while (m_OwedReplies > 0 && (l_OwedTaken = ReadCM(l_Exchange.Reply, l_Stop))) --m_OwedReplies;
+  l_Exchange.Replied = l_OwedTaken && ReadCM(l_Exchange.Reply, l_Stop);
+  if (!l_Exchange.Replied) {
+    ++m_OwedReplies;
+    m_OwedConnection = l_Exchange.Connection;
+    l_Exchange.Reply.clear();
+  }
   if (!l_Exchange.Replied)
     NoteRequestFailure(RequestCancelled() ? TRequestFailure::rfCancelled
                        : GetIsConnected() ? TRequestFailure::rfNoReply

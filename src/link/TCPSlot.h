@@ -80,8 +80,13 @@ private:
   bool ShouldRepeat(const TExchange& _Exchange, bool _IsRecursion, const std::atomic<bool>* _Cancel = nullptr);
 
   std::atomic<bool> m_Opened{false};
-  // One request at a time on the command channel: each send drops older replies.
+  // One request at a time on the command channel.
   std::mutex m_RequestMutex;
+  // The relay answers every line once and in order, so a reply that came too late
+  // belongs to an attempt that stopped waiting: these many replies of connection
+  // m_OwedConnection are still owed to such attempts. Guarded by m_RequestMutex.
+  int m_OwedReplies = 0;
+  quint64 m_OwedConnection = 0;
 };
 
 // Takes the error code from a failed reply "#ERROR#n#" (third "#"-separated field);

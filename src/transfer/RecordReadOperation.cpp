@@ -79,9 +79,11 @@ bool RelayLoggedIn() {
 bool TRecordReadOperation::WaitForRelay(const TOperationResult& _Failure) {
   TTCPSlot* l_Relay = g_TCPSlot;
   if (LinkSettings().IsUSBMode() || !l_Relay) return false;
-  // The client may already be connecting again when the failure is seen: a lost link
-  // counts even when the socket is back, and the wait ends once the login is.
-  if (_Failure.Status != TOperationStatus::osLinkLost && l_Relay->GetIsConnected()) return false;
+  // Only a lost link is waited for. The client may already be connecting again when the
+  // failure is seen: it counts even when the socket is back, and the wait ends once the
+  // login is. A refusal or a time-out is the module's answer, also when the slot dropped
+  // the connection after it: asking again would only repeat it without end.
+  if (_Failure.Status != TOperationStatus::osLinkLost) return false;
   SetPending(true);
   bool l_Going = true;
   while (l_Going && LinkSettings().IsConnected() && !RelayLoggedIn()) l_Going = Pause(RelayCheckMs);

@@ -37,9 +37,8 @@ protected:
   const QString& Table() const { return m_Table; }
 
 private:
-  // A window that failed over the Internet because the relay connection went (or is gone
-  // now): waits for the relay to be logged in again. True when the window should be
-  // asked again.
+  // A window that failed over the Internet because the relay connection went: waits for
+  // the relay to be logged in again. True when the window should be asked again.
   bool WaitForRelay(const TOperationResult& _Failure);
   // Sends the window _Query; AwaitRequest gives its reply.
   TRequest StartWindow(const QString& _Query);

@@ -60,11 +60,15 @@ std::shared_ptr<TModuleSim> TEmulatedHIDBackend::Module(int _Index) const {
 void TEmulatedHIDBackend::Unplug(int _Index) {
   std::lock_guard l_Lock(m_Mutex);
   if (_Index < 0 || _Index >= static_cast<int>(m_Devices.size())) return;
-  TDevice& l_Device = *m_Devices[_Index];
-  l_Device.Plugged = false;
-  l_Device.Outgoing.clear();
-  l_Device.Incoming.clear();
-  l_Device.Reader.Reset();
+  Disconnect(*m_Devices[_Index]);
+}
+
+void TEmulatedHIDBackend::Disconnect(TDevice& _Device) {
+  _Device.Plugged = false;
+  _Device.Flooding = false;
+  _Device.Outgoing.clear();
+  _Device.Incoming.clear();
+  _Device.Reader.Reset();
   m_Changed.notify_all();
 }
 
@@ -170,6 +174,11 @@ int TEmulatedHIDBackend::Read(int _Index, int _Generation, uint8_t* _Report, int
     }
     const auto l_SteadyNow = TSteady::now();
     auto l_Wake = l_Deadline;
+    if (l_Device->Flooding) {
+      if (!m_Faults.FloodReplies) l_Device->Flooding = false;
+      else if (l_Device->Outgoing.empty()) Flood(*l_Device, l_SteadyNow);
+      if (l_Device->Outgoing.empty()) l_Wake = std::min(l_Wake, l_Device->NextFlood);
+    }
     if (!l_Device->Outgoing.empty()) {
       const qint64 l_Due = l_Device->Outgoing.front().DeliverAt - l_Now;
       if (l_Due > 0) {
@@ -216,7 +225,11 @@ bool TEmulatedHIDBackend::Write(int _Index, int _Generation, const uint8_t* _Rep
     }
   }
   ++l_Device->ReportsReceived;
-  for (const auto& l_Frame : l_Device->Reader.Feed(_Report)) HandleFrame(*l_Device, l_Frame);
+  for (const auto& l_Frame : l_Device->Reader.Feed(_Report)) {
+    // A fault may unplug the device while it answers one of the frames.
+    if (!l_Device->Plugged) break;
+    HandleFrame(*l_Device, l_Frame);
+  }
   m_Changed.notify_all();
   return true;
 }
@@ -251,12 +264,18 @@ void TEmulatedHIDBackend::HandleFrame(TDevice& _Device, const SimFrames::TFrameR
       l_In.Text.remove(0, l_End + 2);
       ++_Device.Requests[g_SlotRequests];
       const bool l_Faulty = !TakeFault(m_Faults.SparedRequests);
+      if (l_Faulty && m_Faults.FloodReplies) {
+        _Device.Flooding = true;
+        continue;
+      }
       QByteArray l_Reply;
       if (l_Faulty && TakeFault(m_Faults.ErrorReplies)) l_Reply = SimError(m_Faults.ErrorCode);
       else if (l_Faulty && TakeFault(m_Faults.ReplaceReplies)) l_Reply = m_ReplacementReply;
       else l_Reply = _Device.Module->Execute(l_Request, ssUSB);
       if (!l_Faulty || !TakeFault(m_Faults.SwallowReplies))
         Queue(_Device, g_SlotRequests, l_Reply, m_Faults.ReplyDelayMs, l_Faulty && TakeFault(m_Faults.TruncatedReplies));
+      // Unplugged by the reply (UnplugAfterFrames): l_In has gone with the rest.
+      if (!_Device.Plugged) return;
     }
   } else if (_Frame.Slot == g_SlotStatus) {
     qsizetype l_At;
@@ -264,12 +283,23 @@ void TEmulatedHIDBackend::HandleFrame(TDevice& _Device, const SimFrames::TFrameR
       l_In.Text.remove(0, l_At + g_StatusRequest.size());
       ++_Device.Requests[g_SlotStatus];
       Queue(_Device, g_SlotStatus, _Device.Module->StatusReport(), m_Faults.ReplyDelayMs);
+      if (!_Device.Plugged) return;
     }
     if (l_In.Text.size() > 256) l_In.Text = l_In.Text.right(g_StatusRequest.size());
   } else {
     ++_Device.Requests[_Frame.Slot];
     l_In.Text.clear();
   }
+}
+
+void TEmulatedHIDBackend::Flood(TDevice& _Device, TSteady::time_point _Now) {
+  if (_Now < _Device.NextFlood) return;
+  // Lines as a window reply has them, so only their number tells them apart.
+  static const QByteArray l_Line = "<1><Flood><+36301234567><><><1><0><0><0><0>\r\n";
+  Queue(_Device, g_SlotRequests, l_Line, 0);
+  // About one report per millisecond, as fast as a full-speed interrupt endpoint.
+  const auto l_Reports = (l_Line.size() / SimFrames::FrameDataSize + 1) * SimFrames::FrameSize / SimFrames::PayloadSize + 1;
+  _Device.NextFlood = _Now + l_Reports * g_ReportPeriod;
 }
 
 bool TEmulatedHIDBackend::TakeFault(std::atomic<int>& _Counter) {
@@ -299,7 +329,7 @@ bool TEmulatedHIDBackend::Chance(double _Probability) {
 
 void TEmulatedHIDBackend::Queue(TDevice& _Device, uint16_t _Slot, const QByteArray& _Text, int _DelayMs,
                                 bool _LoseLastFrame) {
-  if (_Text.isEmpty()) return;
+  if (_Text.isEmpty() || !_Device.Plugged) return;
   std::vector<SimFrames::TFrame> l_Frames = SimFrames::BuildFrames(_Slot, _Text, _Device.OutCounters[_Slot]);
   if (_LoseLastFrame) {
     // Numbered and then lost on the way, like any dropped frame.
@@ -307,10 +337,19 @@ void TEmulatedHIDBackend::Queue(TDevice& _Device, uint16_t _Slot, const QByteArr
     ++m_FramesDropped;
   }
   const int l_FaultSlot = m_Faults.FrameFaultSlot;
+  bool l_Unplug = false;
   if (l_FaultSlot == 0 || l_FaultSlot == _Slot) {
     std::vector<SimFrames::TFrame> l_Kept;
     for (SimFrames::TFrame& l_Frame : l_Frames) {
-      if (EveryNth(m_Faults.DropEveryNthFrame, m_DropSerial) | Chance(m_Faults.DropProbability)) {
+      if (TakeFault(m_Faults.UnplugAfterFrames) && m_Faults.UnplugAfterFrames == 0) {
+        m_Faults.UnplugAfterFrames = -1;
+        l_Unplug = true;
+        break;
+      }
+      const bool l_Drop = EveryNth(m_Faults.DropEveryNthFrame, m_DropSerial) | Chance(m_Faults.DropProbability);
+      if (l_Drop) m_BurstLeft = std::max(1, m_Faults.DropBurstFrames.load());
+      if (m_BurstLeft > 0) {
+        --m_BurstLeft;
         ++m_FramesDropped;
         continue;
       }
@@ -321,6 +360,10 @@ void TEmulatedHIDBackend::Queue(TDevice& _Device, uint16_t _Slot, const QByteArr
       l_Kept.push_back(l_Frame);
     }
     l_Frames.swap(l_Kept);
+  }
+  if (l_Unplug) {
+    Disconnect(_Device);
+    return;
   }
   const qint64 l_DeliverAt = TClock::Elapsed() + std::max(0, _DelayMs);
   for (const SimFrames::TReport& l_Report : SimFrames::PackReports(l_Frames)) _Device.Outgoing.push_back({l_Report, l_DeliverAt});

@@ -98,7 +98,8 @@ private:
     SimFrames::TFrameReader Reader;
     std::map<uint16_t, TIncoming> Incoming;
     std::map<uint16_t, uint8_t> OutCounters;
-    TSteady::time_point NextRead{}, NextWrite{};
+    TSteady::time_point NextRead{}, NextWrite{}, NextFlood{};
+    bool Flooding = false;  // a request came while FloodReplies was on
     qint64 NextSystemLogAt = 0;
     uint64_t ReportsReceived = 0, ReportsSent = 0, BrokenTexts = 0;
     int BlockedReaders = 0;
@@ -109,6 +110,10 @@ private:
   void Boot(TDevice& _Device);
   void HandleFrame(TDevice& _Device, const SimFrames::TFrameReader::TReceived& _Frame);
   void Queue(TDevice& _Device, uint16_t _Slot, const QByteArray& _Text, int _DelayMs, bool _LoseLastFrame = false);
+  // Unplugged under the lock: Unplug, and the UnplugAfterFrames fault.
+  void Disconnect(TDevice& _Device);
+  // Queues the next piece of an endless reply once its millisecond has come.
+  void Flood(TDevice& _Device, TSteady::time_point _Now);
   bool TakeFault(std::atomic<int>& _Counter);
   static bool EveryNth(int _N, uint64_t& _Serial);
   bool Chance(double _Probability);
@@ -123,5 +128,6 @@ private:
   int m_SystemLogPeriodMs = 5000;
   QByteArray m_ReplacementReply;
   uint64_t m_DropSerial = 0, m_CorruptSerial = 0, m_FramesDropped = 0, m_FramesCorrupted = 0;
+  int m_BurstLeft = 0;  // frames still to drop of the burst under way
   std::mt19937 m_Random{1};
 };

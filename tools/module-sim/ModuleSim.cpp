@@ -194,7 +194,8 @@ QByteArray TModuleSim::RecordWindow(const QString& _Text) {
   if (const TSimError l_Error = l_Filter.Parse(l_FilterText, l_Table->Fields, TSimDatabase::ResultField(*l_Table)))
     return SimError(l_Error);
   QByteArray l_Reply;
-  for (const QByteArray& l_Line : m_Database.Window(*l_Table, l_Filter, l_Match.captured(1).toInt(), l_Match.captured(2).toInt()))
+  const int l_FirstIndex = m_StuckRecordIndex ? 0 : l_Match.captured(1).toInt();
+  for (const QByteArray& l_Line : m_Database.Window(*l_Table, l_Filter, l_FirstIndex, l_Match.captured(2).toInt()))
     l_Reply += l_Line + "\r\n";
   return SimOk(l_Reply);
 }
@@ -352,6 +353,11 @@ void TModuleSim::SetKeyError(const QString& _Key, int _Error) {
     m_KeyErrors.remove(_Key);
   else
     m_KeyErrors.insert(_Key, _Error);
+}
+
+void TModuleSim::SetStuckRecordIndex(bool _Stuck) {
+  std::lock_guard l_Lock(m_Mutex);
+  m_StuckRecordIndex = _Stuck;
 }
 
 void TModuleSim::SetCommandError(const QString& _Command, int _Error) {

@@ -88,6 +88,9 @@ public:
   // The command _Command ("APP.RESET", ...) is answered "ERROR(_Error)" from now on; 0
   // carries it out again.
   void SetCommandError(const QString& _Command, int _Error);
+  // A fault: record windows ignore their first index and always start at the table's
+  // first record, so a reader's position never moves on. Off by default.
+  void SetStuckRecordIndex(bool _Stuck);
   // Address of the last "GATE:TMAIL" test e-mail and how many were asked for.
   QString TestMailAddress() const;
   int TestMailCount() const;
@@ -120,6 +123,7 @@ private:
   bool m_Outputs[2] = {false, false};
   QMap<QString, int> m_KeyErrors;
   QMap<QString, int> m_CommandErrors;
+  bool m_StuckRecordIndex = false;
   QString m_TestMail;
   int m_TestMails = 0;
   uint32_t m_LogSequence = 0;

@@ -16,4 +16,10 @@ struct TRelayFaults {
   std::atomic<bool> GarbageBetweenLines{false};
   // Keep-alive lines are counted but not answered: a peer that has silently gone.
   std::atomic<bool> SwallowKeepAlive{false};
+  // A drop (DropAfterLines, DropWhenReceived) of a command-channel line first lets the
+  // module carry the command out: only its reply is lost.
+  std::atomic<bool> RunBeforeDrop{false};
+  // The next N command-channel requests are not run: the answer is a line that never
+  // ends (no end byte), its record lines sent at about 1 MB/s until the client closes.
+  std::atomic<int> FloodReplies{0};
 };

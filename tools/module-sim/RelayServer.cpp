@@ -199,6 +199,8 @@ bool TRelayServer::HandleLine(TConnection& _Connection, const QString& _Line) {
     for (qsizetype i = 0; i < m_DropTexts.size(); ++i)
       if (_Line.contains(m_DropTexts[i])) {
         m_DropTexts.removeAt(i);
+        l_Lock.unlock();
+        RunBeforeDrop(_Connection, _Line);
         return false;
       }
     for (qsizetype i = 0; i < m_HoldTexts.size(); ++i)
@@ -212,7 +214,10 @@ bool TRelayServer::HandleLine(TConnection& _Connection, const QString& _Line) {
   int l_Left = m_Faults.DropAfterLines.load();
   while (l_Left >= 0 && !m_Faults.DropAfterLines.compare_exchange_weak(l_Left, l_Left - 1)) {
   }
-  if (l_Left == 0) return false;
+  if (l_Left == 0) {
+    RunBeforeDrop(_Connection, _Line);
+    return false;
+  }
   if (_Line.startsWith(QLatin1String("SR")))
     HandleServerLine(_Connection, _Line.trimmed());
   else if (_Line.startsWith(QLatin1String("CM")))
@@ -316,6 +321,13 @@ void TRelayServer::HandleCommandLine(TConnection& _Connection, const QString& _L
     return;
   }
   if (SwallowThisReply()) return;
+  int l_Flood = m_Faults.FloodReplies.load();
+  while (l_Flood > 0 && !m_Faults.FloodReplies.compare_exchange_weak(l_Flood, l_Flood - 1)) {
+  }
+  if (l_Flood > 0) {
+    Flood(_Connection);
+    return;
+  }
   {
     std::unique_lock l_Lock(m_Mutex);
     if (!m_Replacements.isEmpty()) {
@@ -353,6 +365,25 @@ void TRelayServer::HandleCommandLine(TConnection& _Connection, const QString& _L
   }
   // A bare acknowledgement travels as "CMOK".
   SendLine(_Connection, l_Reply == SimOk() ? QStringLiteral("CMOK") : QStringLiteral("CM") + QString::fromUtf8(l_Reply));
+}
+
+void TRelayServer::RunBeforeDrop(TConnection& _Connection, const QString& _Line) {
+  if (!m_Faults.RunBeforeDrop || !_Line.startsWith(QLatin1String("CM")) || !_Connection.CommandOpen) return;
+  bool l_Online = false;
+  if (const auto l_Module = Module(_Connection.DeviceId, &l_Online); l_Module && l_Online) l_Module->Execute(_Line.mid(2), ssRelay);
+}
+
+void TRelayServer::Flood(TConnection& _Connection) {
+  QByteArray l_Chunk;
+  while (l_Chunk.size() < 1024) l_Chunk += "<1><Flood><+36301234567><><><1><0><0><0><0>\r\n";
+  std::lock_guard l_Lock(_Connection.WriteMutex);
+  bool l_Open = ::send(_Connection.Fd, "\x1A" "CM", 3, MSG_NOSIGNAL) == 3;
+  while (l_Open && !m_Stopping) {
+    // Non-blocking, so a client that stops reading cannot hold the server's shutdown.
+    const ssize_t l_Sent = ::send(_Connection.Fd, l_Chunk.constData(), l_Chunk.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    l_Open = l_Sent >= 0 || errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 bool TRelayServer::SwallowThisReply() {

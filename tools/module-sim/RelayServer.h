@@ -93,6 +93,10 @@ private:
   void HandleCommandLine(TConnection& _Connection, const QString& _Line);
   void SendLine(TConnection& _Connection, const QString& _Text);
   bool SwallowThisReply();
+  // Carries out the command of a "CM" line whose reply a drop will lose (RunBeforeDrop).
+  void RunBeforeDrop(TConnection& _Connection, const QString& _Line);
+  // Sends the endless line of FloodReplies until the connection or the server ends.
+  void Flood(TConnection& _Connection);
   QString NewSessionId();
   std::shared_ptr<TModuleSim> Module(const QString& _DeviceId, bool* _Online = nullptr) const;
 

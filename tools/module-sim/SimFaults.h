@@ -11,6 +11,9 @@ struct TSimFaults {
   // Per-frame chances (0..1), drawn from the generator TEmulatedHIDBackend::SeedFaults seeds.
   std::atomic<double> DropProbability{0.0};
   std::atomic<double> CorruptProbability{0.0};
+  // Every drop above takes this many consecutive frames with it (1: the frame alone), a
+  // burst of noise on the cable rather than a single lost frame.
+  std::atomic<int> DropBurstFrames{1};
   // Restricts the frame faults to one slot (0: every slot).
   std::atomic<int> FrameFaultSlot{0};
   // Every reply on slots 4 and 6 is held back this long (TClock milliseconds).
@@ -28,12 +31,19 @@ struct TSimFaults {
   std::atomic<int> ReplaceReplies{0};
   // The next N replies on slot 6 lose their last frame (a one-frame reply goes whole).
   std::atomic<int> TruncatedReplies{0};
+  // The device unplugs itself at the Nth frame it sends from now on (on FrameFaultSlot):
+  // that frame and every report not yet read are lost, as by Unplug. -1: never.
+  std::atomic<int> UnplugAfterFrames{-1};
+  // While on, requests on slot 6 are not run: the module answers with record lines that
+  // never end in "OK", one report per millisecond for as long as the device is read.
+  std::atomic<bool> FloodReplies{false};
 
   void Clear() {
     DropEveryNthFrame = 0;
     CorruptEveryNthFrame = 0;
     DropProbability = 0.0;
     CorruptProbability = 0.0;
+    DropBurstFrames = 1;
     FrameFaultSlot = 0;
     ReplyDelayMs = 0;
     SparedRequests = 0;
@@ -42,5 +52,7 @@ struct TSimFaults {
     SwallowReplies = 0;
     ReplaceReplies = 0;
     TruncatedReplies = 0;
+    UnplugAfterFrames = -1;
+    FloodReplies = false;
   }
 };
