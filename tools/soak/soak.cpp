@@ -24,7 +24,9 @@
 #include "base/Clock.h"
 #include "link/DataTransfer.h"
 #include "link/DataTransferSlot.h"
+#include "link/DeviceStatusSlot.h"
 #include "link/HIDConnection.h"
+#include "link/Slot.h"
 #include "link/TCPClient.h"
 #include "link/TCPSlot.h"
 #include "link/ThreadParameters.h"
@@ -186,6 +188,7 @@ public:
     m_Server.Faults().DropAfterLines = -1;
     // What the emulator keeps for tests would otherwise grow with every cycle.
     m_Server.ForgetHistory();
+    TakeStreams();
     return l_Sound;
   }
 
@@ -193,6 +196,15 @@ public:
 
 private:
   void Fail(const QString& _Reason) { ++m_Failures[_Reason]; }
+
+  // The status and system-log streams, taken as the program's status tick takes them:
+  // left in their slots, they would pile up there for as long as the run goes.
+  static void TakeStreams() {
+    QString l_Message;
+    for (TSlot* l_Slot : {static_cast<TSlot*>(g_DeviceStatus), g_SystemLog})
+      while (l_Slot != nullptr && l_Slot->GetDataFromBuffer(l_Message)) {
+      }
+  }
 
   bool UsbCycle(long _Number) {
     if (!g_HIDConnection->Open(false)) {
