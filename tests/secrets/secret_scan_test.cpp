@@ -247,7 +247,7 @@ protected:
   TTempDir m_Home;
   TEmulatedHIDBackend m_Backend;
   THeadlessUserInterface m_Ui;
-  TRecordingViews m_Views;
+  TRecordingViews m_Views;  // what the operations report to, in place of the windows
   std::unique_ptr<TLogger> m_Log;
   std::unique_ptr<TdmMain> m_Model;
   bool m_Stopped = false;
