@@ -147,13 +147,16 @@ bool ReadImportFile(const QString& _FileName, QByteArray* _Data, QString* _Error
 bool ExprotDatasetToCSV(TMemTable& _MemData, const QString& _FileName, bool _Backup) {
   TdmMain& l_Model = *dmMain();
   const bool l_Settings = &_MemData == &l_Model.mdDeviceSettings;
+  // The installer settings hold the coded secrets, the users and app-ID files the app IDs
+  // (digests of remote-programming passwords): their files are their owner's alone.
+  const bool l_Secret = l_Settings || &_MemData == &l_Model.mdUser || &_MemData == &l_Model.mdAppids;
   TExportOperation l_Operation(l_Model, _MemData);
   TProgressSink& l_View = _Backup ? ProgressFor(tmBackup) : l_Settings ? ProgressFor(tmSilent) : ProgressFor(tmNormal);
   const TOperationResult l_Result = OperationRunner().Run(l_Operation, l_View);
   if (l_Result.Status == TOperationStatus::osCancelled) return true;
   QString l_Error = l_Result.Succeeded() ? QString() : l_Result.Text();
   if (l_Result.Succeeded() &&
-      SaveFileAtomically(_FileName, CsvFileBytes(l_Operation.m_Lines), l_Settings ? faOwnerOnly : faDefault, &l_Error))
+      SaveFileAtomically(_FileName, CsvFileBytes(l_Operation.m_Lines), l_Secret ? faOwnerOnly : faDefault, &l_Error))
     return true;
   Log(ltError, QStringLiteral("ExprotDatasetToCSV # Failed"), l_Error);
   return false;

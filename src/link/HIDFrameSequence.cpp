@@ -23,8 +23,10 @@ TFrameOrder TFrameSequence::Next(uint8_t _Counter) {
   m_Expected = l_Next;
   if (l_Expected == 0) return TFrameOrder::Continues;
   if (_Counter == l_Expected) return l_CutOff ? TFrameOrder::RestOfCleared : TFrameOrder::Continues;
-  if (_Counter == c_FirstCounter) return TFrameOrder::Starts;
   const int l_Missing = (_Counter - l_Expected + c_CounterValues) % c_CounterValues;
+  // A 1 after a few missing frames may as well be the numbering going on past 254 as a
+  // text numbered afresh: the text being assembled may have lost them, so it is broken.
+  if (_Counter == c_FirstCounter && l_Missing >= c_CounterValues / 2) return TFrameOrder::Starts;
   return l_Owed && l_Missing == 1 ? TFrameOrder::Starts : TFrameOrder::AfterLoss;
 }
 

@@ -18,8 +18,9 @@ enum class TFrameOrder {
 //
 // The judgement is conservative in both directions: a text that may have lost a frame is
 // never passed on, and a loss costs only the texts it could have belonged to. A counter of
-// 1 always starts afresh, so a module that numbers every text from 1 is followed as well
-// as one that counts on. After a clear whose request got no complete reply, one missing
+// 1 starts afresh, so a module that numbers every text from 1 is followed as well as one
+// that counts on, unless fewer than half the numbering's frames are missing before it:
+// then it may continue a text that lost frames just before the numbering went round. After a clear whose request got no complete reply, one missing
 // frame is that reply's lost end (or the whole of a one-frame reply), so the next frame
 // starts the reply to the new request; more missing frames may include that reply's own
 // first frame.

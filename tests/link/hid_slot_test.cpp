@@ -256,6 +256,44 @@ TEST(HIDSlot, TextRunningThroughCounter254StaysWhole) {
   EXPECT_EQ(Drain(l_Slot), (QStringList{"GATE:UID=0A1B2C3D", "GATE:NAME=" + l_Text}));
 }
 
+// A module that counts on past 254: frames lost just before the numbering goes round leave
+// the text broken, though the next frame carries a 1; the text after it is whole.
+TEST(HIDSlot, FramesLostJustBeforeTheCounterGoesRoundBreakTheText) {
+  const QByteArray l_Long = "USER=" + QByteArray(150, 'u') + "\r\nOK\r\n";
+  const QString l_Next = QStringLiteral("GATE:UID=0A1B2C3D");
+  struct TCase {
+    const char* Name;
+    std::vector<uint8_t> Lost;  // the counters of the lost frames
+    QStringList Delivered;
+  };
+  const TCase l_Cases[] = {
+      {"nothing lost", {}, {QString::fromUtf8(l_Long.chopped(6)), l_Next}},
+      {"254 lost", {254}, {l_Next}},
+      {"253 and 254 lost", {253, 254}, {l_Next}},
+      {"252 lost", {252}, {l_Next}},
+  };
+  for (const TCase& l_Case : l_Cases) {
+    for (bool l_Corrupt : {false, true}) {
+      THIDSlot l_Slot(6, TDataType2::Parenthetical, nullptr);
+      uint8_t l_Counter = 245;
+      Feed(l_Slot, 6, "GATE:UID=0A1B2C3D\r\nOK\r\n", l_Counter);
+      ASSERT_EQ(Drain(l_Slot), QStringList{l_Next});
+      QByteArray l_Stream;
+      uint8_t l_Numbered = l_Counter;
+      for (const QByteArray& l_Frame : Frames(6, l_Long, l_Counter)) {
+        const bool l_Lost = std::count(l_Case.Lost.begin(), l_Case.Lost.end(), l_Numbered) > 0;
+        if (!l_Lost) l_Stream += l_Frame;
+        else if (l_Corrupt) l_Stream += Corrupted(l_Frame);
+        l_Numbered = l_Numbered == 254 ? 1 : l_Numbered + 1;
+      }
+      ASSERT_LT(l_Counter, 245) << "the text runs through 254";
+      l_Stream += Frames(6, "GATE:UID=0A1B2C3D\r\nOK\r\n", l_Counter).join();
+      FeedStream(l_Slot, l_Stream);
+      EXPECT_EQ(Drain(l_Slot), l_Case.Delivered) << l_Case.Name << (l_Corrupt ? ", corrupted" : ", dropped");
+    }
+  }
+}
+
 // Only a slot's own frames count: other slots' frames between them, with their own
 // numbering and their own losses, break nothing.
 TEST(HIDSlot, OtherSlotsDoNotShowAsLostFrames) {

@@ -563,6 +563,13 @@ QStringList TRelayServer::ReceivedLines() const {
   return QStringList(m_Received.cbegin(), m_Received.cend());
 }
 
+void TRelayServer::ForgetHistory() {
+  std::lock_guard l_Lock(m_Mutex);
+  m_Received.clear();
+  m_OfferedSessionIds.clear();
+  m_SessionIds.clear();
+}
+
 QStringList TRelayServer::OfferedSessionIds() const {
   std::lock_guard l_Lock(m_Mutex);
   return QStringList(m_OfferedSessionIds.cbegin(), m_OfferedSessionIds.cend());

@@ -78,6 +78,9 @@ public:
   int AcceptedConnections() const;
   int OpenConnections() const;
   QStringList ReceivedLines() const;     // every line received, oldest first
+  // Forgets the lines received and the session identifiers offered and issued so far (a
+  // later login with an old identifier gets a new one): a long run keeps them from growing.
+  void ForgetHistory();
   QStringList OfferedSessionIds() const; // the session field of every "SRID=" line
   int CommandsBeforeLogin() const;       // "CM" lines that came before the channel was open
   int PingCount() const;
