@@ -153,6 +153,8 @@ bool THIDSlot::Deliver(TCutMessage& _Message) {
     Log(ltDebug, l_Sender, l_Text);
   }
   m_OutBuffer.push_back(std::move(_Message.Text));
+  if (const size_t l_Dropped = KeepWithinBounds(m_OutBuffer))
+    Log(ltWarning, l_Sender, QStringLiteral("unread messages dropped: %1").arg(l_Dropped));
   return true;
 }
 

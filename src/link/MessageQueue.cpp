@@ -14,3 +14,15 @@ bool TakeOldestMessage(std::mutex& _Lock, std::deque<QString>& _Queue, const cha
   if (LogEnabled(ltDebug)) Log(ltDebug, QLatin1String(_Sender) + _Number, "Data=" + RedactSecrets(_Data));
   return true;
 }
+
+size_t KeepWithinBounds(std::deque<QString>& _Queue) {
+  qsizetype l_Characters = 0;
+  for (const QString& l_Message : _Queue) l_Characters += l_Message.size();
+  size_t l_Dropped = 0;
+  while (_Queue.size() > 1 && (_Queue.size() > MaxQueuedMessages || l_Characters > MaxQueuedCharacters)) {
+    l_Characters -= _Queue.front().size();
+    _Queue.pop_front();
+    ++l_Dropped;
+  }
+  return l_Dropped;
+}

@@ -1,5 +1,7 @@
 #include "link/Slot.h"
 
+#include <algorithm>
+
 #include "base/Clock.h"
 #include "base/Logger.h"
 #include "link/HIDConnection.h"
@@ -83,8 +85,12 @@ void TSlot::RerfreshOutBuffer() {
     const size_t l_Before = m_OutBuffer.size();
     m_HIDSlot->TakeMessages(m_OutBuffer);
     l_Moved = m_OutBuffer.size() - l_Before;
+    if (const size_t l_Dropped = KeepWithinBounds(m_OutBuffer)) {
+      Log(ltWarning, "RerfreshOutBuf. #" + m_SlotText, QStringLiteral("unread messages dropped: %1").arg(l_Dropped));
+      l_Moved = std::min(l_Moved, m_OutBuffer.size());
+    }
     if (l_Moved > 0 && LogEnabled(ltDebug))
-      for (size_t i = l_Before; i < m_OutBuffer.size(); ++i)
+      for (size_t i = m_OutBuffer.size() - l_Moved; i < m_OutBuffer.size(); ++i)
         Log(ltDebug, "RerfreshOutBuf. #" + m_SlotText, "Data=" + RedactSecrets(m_OutBuffer[i]));
   }
   if (l_Moved > 0) m_DataQueued.notify_all();

@@ -6,6 +6,7 @@
 #include "link/HIDConnection.h"
 #include "link/HIDSlot.h"
 #include "link/HIDTextCutter.h"
+#include "link/MessageQueue.h"
 #include "QtPrinters.h"
 
 namespace {
@@ -453,6 +454,34 @@ TEST(HIDSlot, ClearOutBufferDropsWaitingMessages) {
   l_Slot.ClearOutBuffer();
   Feed(l_Slot, 6, "NEW=2\r\nOK\r\n", l_Counter);
   EXPECT_EQ(Drain(l_Slot), QStringList{"NEW=2"});
+}
+
+// Messages nobody takes stay within the queue's bounds, in messages and in characters;
+// the oldest give way, the newest is always kept.
+TEST(HIDSlot, UnreadMessagesStayWithinTheQueuesBounds) {
+  struct TCase {
+    int Messages;
+    int Length;
+  };
+  const int l_OverCount = static_cast<int>(MaxQueuedMessages) + 100;
+  const int l_Long = 60000;
+  const int l_OverSize = static_cast<int>(MaxQueuedCharacters / l_Long) + 10;
+  for (const TCase& l_Case : {TCase{l_OverCount, 8}, TCase{l_OverSize, l_Long}}) {
+    SCOPED_TRACE(l_Case.Messages);
+    THIDSlot l_Slot(6, TDataType2::Parenthetical, nullptr);
+    uint8_t l_Counter = 1;
+    for (int i = 0; i < l_Case.Messages; ++i)
+      Feed(l_Slot, 6, "N=" + QByteArray::number(i).rightJustified(l_Case.Length, '0') + "\r\nOK\r\n", l_Counter);
+    const QStringList l_Kept = Drain(l_Slot);
+    ASSERT_FALSE(l_Kept.isEmpty());
+    qsizetype l_Characters = 0;
+    for (const QString& l_Message : l_Kept) l_Characters += l_Message.size();
+    EXPECT_LE(static_cast<size_t>(l_Kept.size()), MaxQueuedMessages);
+    EXPECT_LE(l_Characters, MaxQueuedCharacters);
+    EXPECT_EQ(l_Kept.last(), "N=" + QString::number(l_Case.Messages - 1).rightJustified(l_Case.Length, '0'));
+    // Only as many as needed went: the oldest kept is the one right after the dropped ones.
+    EXPECT_EQ(l_Kept.first(), "N=" + QString::number(l_Case.Messages - l_Kept.size()).rightJustified(l_Case.Length, '0'));
+  }
 }
 
 TEST(HIDSlot, TextOver65535BytesIsRefusedBeforeEncoding) {
