@@ -287,13 +287,15 @@ TEST_F(RecordTransferRelay, AReadWaitsForALoginStillUnderWay) {
   std::atomic<bool> l_Over{false};
   std::thread l_Helper([&] {
     // The slot's repeat waits for a login; its deadline is the latest wait while the
-    // client is down (the client's own pauses are short).
+    // client is down. The client's own pauses are short, the repeat's wait a whole reply
+    // time-out; the test's clock goes on while this helper looks, so the repeat's wait is
+    // known by having most of that time-out still ahead of it.
     qint64 l_RepeatDeadline = 0;
     WaitFor([&] {
       if (l_Over) return true;
       if (g_TCPClient->GetIsConnected() || g_TCPClient->GetLoginWaiters() == 0) return false;
       for (const TClock::TWait& l_Wait : TClock::Waits()) l_RepeatDeadline = std::max(l_RepeatDeadline, l_Wait.Deadline);
-      return l_RepeatDeadline >= TClock::Elapsed() + TTCPClient::ReplyTimeoutMs;
+      return l_RepeatDeadline >= TClock::Elapsed() + TTCPClient::ReplyTimeoutMs / 2;
     });
     // The new login begins later, so it is still held when that wait runs out.
     std::optional<quint64> l_Seen;
