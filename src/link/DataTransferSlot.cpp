@@ -52,6 +52,7 @@ bool TDataTransferSlot::Request(const QString& _Text, qint64 _TimeOutMs, QString
     if (m_OnTerminate || !WaitForData(l_Deadline, l_Stop)) break;
   }
   if (!_Replied) {
+    NoteUnanswered();
     if (RequestCancelled())
       NoteRequestFailure(TRequestFailure::rfCancelled);
     else

@@ -19,3 +19,7 @@ bool RequestCancelled() { return g_CurrentRequest && g_CurrentRequest->Cancelled
 void NoteRequestFailure(TRequestFailure _Failure) {
   if (g_CurrentRequest) g_CurrentRequest->Failure = _Failure;
 }
+
+void NoteUnanswered() {
+  if (g_CurrentRequest) g_CurrentRequest->Unanswered = true;
+}

@@ -23,3 +23,5 @@ const std::atomic<bool>* RequestCancelFlag();
 // The stop flag of the calling worker's request, for the link's waits; null outside a worker.
 const std::atomic<bool>* RequestStopFlag();
 void NoteRequestFailure(TRequestFailure _Failure);
+// An attempt of the calling worker's request went out and got no reply.
+void NoteUnanswered();

@@ -113,6 +113,7 @@ TTCPSlot::TExchange TTCPSlot::Exchange(const QString& _Line, const std::atomic<b
   while (m_OwedReplies > 0 && (l_OwedTaken = ReadCM(l_Exchange.Reply, l_Stop))) --m_OwedReplies;
   l_Exchange.Replied = l_OwedTaken && ReadCM(l_Exchange.Reply, l_Stop);
   if (!l_Exchange.Replied) {
+    NoteUnanswered();
     ++m_OwedReplies;
     m_OwedConnection = l_Exchange.Connection;
     l_Exchange.Reply.clear();

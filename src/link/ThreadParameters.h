@@ -39,6 +39,9 @@ struct TThreadParameters {
   uint32_t ErrorCode = 0;
   bool HasTimeOut = false;
   TRequestFailure Failure = TRequestFailure::rfNone;
+  // An attempt went out and no reply came to it: the module may have carried it out,
+  // whatever the request's end (a repetition may even be refused as a duplicate).
+  bool Unanswered = false;
   // The caller gave up: nothing more is sent, but a request already sent still waits for
   // its reply (within its deadline), so that the late reply lands here and never in the
   // next request of the same link.

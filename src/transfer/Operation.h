@@ -34,6 +34,11 @@ public:
   // Whether a view offers the user a cancel (a deletion under way is left to finish).
   bool IsCancellable() const { return m_Cancellable; }
 
+  // Periods of the wait for a lost relay connection (TClock milliseconds): how often it
+  // looks, how long it lets the new login settle, and the pause before the request again.
+  static constexpr qint64 RelayCheckMs = 100;
+  static constexpr qint64 RelaySettleMs = 10 * RelayCheckMs;
+
 protected:
   // The work itself; its result is the operation's.
   virtual TOperationResult Execute() = 0;
@@ -72,6 +77,10 @@ protected:
   // Tells the views and the windows (TransferState().Pending()) that the work waits for
   // the link to come back.
   void SetPending(bool _Pending);
+  // A request that failed over the Internet because the relay connection went: waits,
+  // pending, for the relay to be logged in again. True when the request should be sent
+  // again; _LinkGone is set when the program was disconnected meanwhile.
+  bool WaitForRelay(const TOperationResult& _Failure, bool& _LinkGone);
 
 private:
   friend class TOperationRunner;

@@ -3,17 +3,19 @@
 #include "link/ThreadParameters.h"
 
 QString TOperationResult::Text() const {
+  // Other failures may carry a reason too (a write whose outcome is unknown).
+  const QString l_Reason = Reason.isEmpty() || Status == TOperationStatus::osBadInput ? QString() : QStringLiteral(": ") + Reason;
   switch (Status) {
     case TOperationStatus::osSuccess:
       return QStringLiteral("success");
     case TOperationStatus::osCancelled:
       return QStringLiteral("cancelled");
     case TOperationStatus::osTimeOut:
-      return QStringLiteral("time-out");
+      return QStringLiteral("time-out") + l_Reason;
     case TOperationStatus::osLinkLost:
-      return QStringLiteral("link lost");
+      return QStringLiteral("link lost") + l_Reason;
     case TOperationStatus::osModuleError:
-      return QStringLiteral("module error ") + QString::number(ModuleError);
+      return QStringLiteral("module error ") + QString::number(ModuleError) + l_Reason;
     case TOperationStatus::osBadInput:
       return QStringLiteral("bad input: ") + Reason;
   }

@@ -13,11 +13,14 @@ enum class TOperationStatus { osSuccess, osCancelled, osTimeOut, osLinkLost, osM
 struct TOperationResult {
   TOperationStatus Status = TOperationStatus::osSuccess;
   uint32_t ModuleError = 0;  // the module's error number (osModuleError)
-  QString Reason;            // what was wrong (osBadInput)
+  QString Reason;            // what was wrong (osBadInput); what is known of another failure
+  // A command went out and the module confirmed neither that it carried it out nor that
+  // it did not: the program's copy of the table may differ from the module's.
+  bool OutcomeUnknown = false;
 
   bool Succeeded() const { return Status == TOperationStatus::osSuccess; }
   // For the log: "success", "cancelled", "time-out", "link lost", "module error 7",
-  // "bad input: <reason>".
+  // "bad input: <reason>"; another failure's reason follows it after ": ".
   QString Text() const;
 
   static TOperationResult Success() { return {}; }

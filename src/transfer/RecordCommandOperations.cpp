@@ -5,8 +5,11 @@
 #include "base/Logger.h"
 #include "base/UserInterface.h"
 #include "link/DataTransfer.h"
+#include "link/RecordRead.h"
 #include "model/MainDM.h"
 #include "model/TextBuffer.h"
+#include "model/records/RecordText.h"
+#include "transfer/RecordFilters.h"
 #include "transfer/RecordTables.h"
 #include "transfer/TransferViews.h"
 
@@ -32,6 +35,9 @@ TOperationResult TRecordCommandOperation::Send(const QString& _Command, const QS
   const TOperationResult l_Result = RunRequest(WriteRecordToSlot, l_Request, _LimitMs);
   // The worker's fields are its own until it is done.
   m_ErrorCode = l_Result.Status == TOperationStatus::osModuleError ? l_Result.ModuleError : 0;
+  // A request the operation stopped waiting for is not read (it is still the worker's):
+  // it may have gone out.
+  m_Unanswered = l_Request->IsReady() ? l_Request->Unanswered : l_Result.Status == TOperationStatus::osTimeOut;
   return l_Result;
 }
 
@@ -59,12 +65,66 @@ TOperationResult TRecordCommandOperation::WriteCurrentRow(const QString& _Table,
     }
     return TOperationResult::BadInput(l_Reason);
   }
-  const TOperationResult l_Result = Send(l_Record, _Table, RecordKeyField(_Table), true, WriteLimitMs);
+  const QString l_Key = _EditState == StateInsert ? CurrentRowName(m_Model, _Table) : QString();
+  TOperationResult l_Result = Send(l_Record, _Table, RecordKeyField(_Table), true, WriteLimitMs);
+  // Only a record that went out without a reply may have been stored despite the failure.
+  if (!l_Result.Succeeded() && m_Unanswered && !l_Key.isEmpty() && !IsCancelled()) l_Result = SettleUnknownInsert(_Table, l_Key, l_Result);
   if (!l_Result.Succeeded()) {
     Log(ltError, l_Sender, l_Result.Text());
     if (_ShowError) ShowFailure(l_Result, l_ErrorEntry);
   }
   return l_Result;
+}
+
+TOperationResult TRecordCommandOperation::SettleUnknownInsert(const QString& _Table, const QString& _Key,
+                                                              const TOperationResult& _Failure) {
+  const QString l_Sender = QStringLiteral("AppendOrChangeRecord #") + _Table;
+  Log(ltWarning, l_Sender, _Failure.Text() + QStringLiteral(" after the record went out: asking the module for it"));
+  bool l_Held = false;
+  const TOperationResult l_Look = LookUpRecord(_Table, _Key, l_Held);
+  if (l_Look.Succeeded() && l_Held) {
+    Log(ltWarning, l_Sender, QStringLiteral("The module holds the record: written"));
+    m_ErrorCode = 0;
+    return TOperationResult::Success();
+  }
+  if (l_Look.Succeeded()) {
+    Log(ltWarning, l_Sender, QStringLiteral("The module does not hold the record: not written"));
+    return _Failure;
+  }
+  TOperationResult l_Unknown = _Failure;
+  l_Unknown.OutcomeUnknown = true;
+  l_Unknown.Reason = QStringLiteral("whether the module stored the record is unknown (%1 when asked): read the table again")
+                         .arg(l_Look.Text());
+  return l_Unknown;
+}
+
+TOperationResult TRecordCommandOperation::LookUpRecord(const QString& _Table, const QString& _Key, bool& _Held) {
+  _Held = false;
+  const TRecordFilter l_Filter = BuildKeyFilter(RecordKeyField(_Table), _Key);
+  if (l_Filter.IsRefused()) return TOperationResult::BadInput(l_Filter.m_Refusal);
+  TRecordReader l_Reader(_Table, l_Filter.m_Expression, g_DataTransfer != nullptr && ChooseLink() == g_DataTransfer);
+  // Names are unique in a table: one window normally answers; the reader stops a module
+  // whose windows do not move forward. A relay connection that went (also the one the
+  // failed write left behind) is waited for once.
+  bool l_Waited = false;
+  bool l_LinkGone = false;
+  for (;;) {
+    auto l_Window = std::make_shared<TThreadParameters>();
+    l_Window->Key = l_Reader.NextQuery();
+    l_Window->HasTimeOut = true;
+    const TOperationResult l_Result = RunRequest(ReadRecordsFromSlot, l_Window, WriteLimitMs);
+    if (!l_Result.Succeeded()) {
+      if (l_Waited || !WaitForRelay(l_Result, l_LinkGone)) return l_LinkGone ? TOperationResult::LinkLost() : l_Result;
+      l_Waited = true;
+      continue;
+    }
+    QStringList l_Records;
+    const TRecordReader::TStep l_Step = l_Reader.Take(l_Window->Values, l_Records);
+    for (const QString& l_Record : l_Records)
+      if (SplitRecord(l_Record).value(1) == _Key) _Held = true;
+    if (_Held || l_Step == TRecordReader::rsDone) return TOperationResult::Success();
+    if (l_Step == TRecordReader::rsStalled) return TOperationResult::BadInput(l_Reader.Error());
+  }
 }
 
 TOperationResult TRecordCommandOperation::DeleteCurrentRow(const QString& _Table) {

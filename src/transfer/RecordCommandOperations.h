@@ -39,7 +39,16 @@ protected:
 
 private:
   void ShowFailure(const TOperationResult& _Result, const QString& _DefaultEntry);
+  // An insert of the record named _Key whose outcome _Failure left unknown (no reply
+  // came, or the link's repetition of it was refused): the module is asked for the
+  // record. Held: the write is a success; not held: _Failure; no answer: _Failure saying
+  // that the outcome is unknown.
+  TOperationResult SettleUnknownInsert(const QString& _Table, const QString& _Key, const TOperationResult& _Failure);
+  // Whether the module holds a record of _Table named _Key (_Held), by a keyed read.
+  TOperationResult LookUpRecord(const QString& _Table, const QString& _Key, bool& _Held);
   uint32_t m_ErrorCode = 0;
+  // The last command went out at least once without a reply (or was left to its worker).
+  bool m_Unanswered = false;
 };
 
 // AppendOrChangeRecord: the current row of one table to the module.

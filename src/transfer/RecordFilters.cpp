@@ -65,3 +65,7 @@ TRecordFilter BuildEventLogFilter(const TEventLogQuery& _Query) {
 TRecordFilter BuildAppidFilter(const QString& _UserName) {
   return TFilterBuilder().Term(QStringLiteral("uname"), 'E', _UserName, QStringLiteral("user name")).Result();
 }
+
+TRecordFilter BuildKeyFilter(const QString& _Field, const QString& _Value) {
+  return TFilterBuilder().Term(_Field, 'E', _Value, QStringLiteral("key")).Result();
+}

@@ -42,3 +42,5 @@ TRecordFilter BuildUserFilter(const TUserQuery& _Query);
 TRecordFilter BuildEventLogFilter(const TEventLogQuery& _Query);
 // The app IDs of one user: "${uname}&E$'<name>'" (the name exactly).
 TRecordFilter BuildAppidFilter(const QString& _UserName);
+// The record whose key field _Field is exactly _Value: "${<field>}&E$'<value>'".
+TRecordFilter BuildKeyFilter(const QString& _Field, const QString& _Value);

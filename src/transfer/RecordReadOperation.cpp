@@ -2,11 +2,8 @@
 
 #include <memory>
 
-#include "base/MainWindowInterface.h"
 #include "link/DataTransfer.h"
-#include "link/LinkSettings.h"
 #include "link/RecordRead.h"
-#include "link/TCPSlot.h"
 
 TRecordReadOperation::TRecordReadOperation(const QString& _Description, const QString& _Table, const QString& _Filter,
                                            TRecordHandler _OnRecord)
@@ -35,7 +32,7 @@ TOperationResult TRecordReadOperation::Execute() {
   for (;;) {
     const TOperationResult l_Result = AwaitRequest(l_Window);
     if (!l_Result.Succeeded()) {
-      if (l_Result.Status != TOperationStatus::osCancelled && WaitForRelay(l_Result)) {
+      if (l_Result.Status != TOperationStatus::osCancelled && WaitForRelay(l_Result, m_LinkGone)) {
         l_Window = StartWindow(l_Reader.NextQuery());
         continue;
       }
@@ -66,34 +63,4 @@ TRequest TRecordReadOperation::StartWindow(const QString& _Query) {
   l_Window->HasTimeOut = true;
   StartRequest(ReadRecordsFromSlot, l_Window);
   return l_Window;
-}
-
-namespace {
-// The slot is read again at every look: the windows may close the program meanwhile.
-bool RelayLoggedIn() {
-  TTCPSlot* l_Relay = g_TCPSlot;
-  return l_Relay && l_Relay->GetIsAuthenticated();
-}
-}  // namespace
-
-bool TRecordReadOperation::WaitForRelay(const TOperationResult& _Failure) {
-  TTCPSlot* l_Relay = g_TCPSlot;
-  if (LinkSettings().IsUSBMode() || !l_Relay) return false;
-  // Only a lost link is waited for. The client may already be connecting again when the
-  // failure is seen: it counts even when the socket is back, and the wait ends once the
-  // login is. A refusal or a time-out is the module's answer, also when the slot dropped
-  // the connection after it: asking again would only repeat it without end.
-  if (_Failure.Status != TOperationStatus::osLinkLost) return false;
-  SetPending(true);
-  bool l_Going = true;
-  while (l_Going && LinkSettings().IsConnected() && !RelayLoggedIn()) l_Going = Pause(RelayCheckMs);
-  SetPending(false);
-  if (!l_Going || !Pause(RelaySettleMs)) return false;
-  if (!LinkSettings().IsConnected()) {
-    m_LinkGone = true;
-    return false;
-  }
-  if (!Pause(RelayCheckMs)) return false;
-  MainWindow().SetMode(mDisabled, false);
-  return true;
 }

@@ -24,11 +24,6 @@ public:
   // The read ended because the program was disconnected while it waited for the relay.
   bool LinkGone() const { return m_LinkGone; }
 
-  // Periods of the wait for a lost relay connection (TClock milliseconds): how often it
-  // looks, how long it lets the new login settle, and the pause before the window again.
-  static constexpr qint64 RelayCheckMs = 100;
-  static constexpr qint64 RelaySettleMs = 10 * RelayCheckMs;
-
 protected:
   TOperationResult Execute() override;
   // One record line; false ends the read with osBadInput and RecordError() as reason.
@@ -37,9 +32,6 @@ protected:
   const QString& Table() const { return m_Table; }
 
 private:
-  // A window that failed over the Internet because the relay connection went: waits for
-  // the relay to be logged in again. True when the window should be asked again.
-  bool WaitForRelay(const TOperationResult& _Failure);
   // Sends the window _Query; AwaitRequest gives its reply.
   TRequest StartWindow(const QString& _Query);
 

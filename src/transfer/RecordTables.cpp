@@ -56,6 +56,13 @@ QString RecordKeyField(const QString& _Name) {
   return _Name == g_Holiday ? QStringLiteral("date") : QStringLiteral("name");
 }
 
+QString CurrentRowName(TdmMain& _Model, const QString& _Name) {
+  if (_Name == g_User) return _Model.User.NAME.AsString();
+  if (_Name == g_Shema) return _Model.Shemas.NAME.AsString();
+  if (_Name == g_GlobalShema) return _Model.GlobalShemas.NAME.AsString();
+  return {};
+}
+
 void PrepareRecordRead(TdmMain& _Model, const QString& _Name) {
   if (_Name == g_Holiday) {
     _Model.ClearHolidays();

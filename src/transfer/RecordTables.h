@@ -32,6 +32,11 @@ const TRecordTableInfo* RecordTableInfo(const QString& _Name);
 // The key field name of the table's records: "date" for holidays, "name" otherwise.
 QString RecordKeyField(const QString& _Name);
 
+// The key of the current row of a table whose records are keyed by their name (users,
+// both schema kinds), as the module's records carry it in their first field; empty for
+// the other tables.
+QString CurrentRowName(TdmMain& _Model, const QString& _Name);
+
 // The data model's side of a read of table _Name, on the user-interface thread.
 // Before the first record: the rows go (tables a read replaces), the views are detached.
 void PrepareRecordRead(TdmMain& _Model, const QString& _Name);

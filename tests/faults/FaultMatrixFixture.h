@@ -48,9 +48,9 @@ struct TFaultRow {
   std::vector<TOperationStatus> Failures;
   // The module's error number an osModuleError carries.
   uint32_t ModuleError;
-  // A user add may be carried out without its reply reaching the program: the failure
-  // then leaves the program's table without a user the module holds (a known fault).
-  bool AddMayBeLost;
+  // A command may be carried out without its reply reaching the program, and the module
+  // may stay out of reach afterwards: a user add may then end with its outcome unknown.
+  bool ReplyMayBeLost;
   // Switches the fault on, once the link is up and just before the operation.
   std::function<void(TFaultMatrixTest&, TMatrixLink, TMatrixOperation)> Arm;
   // Whether the fault did strike (for faults the link may recover from); empty: the

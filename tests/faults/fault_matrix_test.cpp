@@ -70,6 +70,15 @@ const std::vector<TFaultRow> g_Rows = {
        RequestFrames(_T).DropEveryNthFrame = 40;
      },
      FramesLost},
+    // The module carries out the target request and its reply never comes; the slot asks
+    // once more. Every operation ends with the exact data: an add refused as a duplicate
+    // on the second asking is found in the module.
+    {"ReplyLostOnce", true, false, {}, 50, true, {},
+     0, false, [](TFaultMatrixTest& _T, TMatrixLink, TMatrixOperation _Operation) {
+       _T.Backend().Faults().SparedRequests = _Operation == moReadUsers ? 2 : _Operation == moWriteUser ? 0 : 1;
+       _T.Backend().Faults().SwallowReplies = 1;
+     },
+     [](TFaultMatrixTest& _T) { return _T.Backend().RepliesSwallowed() == 1; }},
     // The read loses the device in its second window; a command once the module has run it.
     {"UnpluggedMidway", true, false, {}, 50, false, {osLinkLost, osTimeOut},
      0, true, [](TFaultMatrixTest& _T, TMatrixLink, TMatrixOperation _Operation) {
@@ -77,7 +86,7 @@ const std::vector<TFaultRow> g_Rows = {
      }},
     // The relay closes the connection at the target request; the module has run it. The
     // slot repeats an add that ran once logged in again: the module refuses it as a
-    // duplicate (part of the known fault).
+    // duplicate, and the add asks the module whether it holds the user.
     {"RelayDroppedMidway", false, true, {}, 20, true, {osLinkLost, osTimeOut, osModuleError},
      seDuplicate, true, [](TFaultMatrixTest& _T, TMatrixLink _Link, TMatrixOperation _Operation) {
        _T.Server().Faults().RunBeforeDrop = true;
@@ -103,7 +112,7 @@ const std::vector<TFaultRow> g_Rows = {
          _T.Server().Faults().ReplyDelayMs = 45 * 1000;
      }},
     {"FloodingPeer", true, true, {}, 100, false, {osTimeOut, osLinkLost, osBadInput},
-     0, false, [](TFaultMatrixTest& _T, TMatrixLink _Link, TMatrixOperation) {
+     0, true, [](TFaultMatrixTest& _T, TMatrixLink _Link, TMatrixOperation) {
        if (_Link == mlUSB)
          _T.Backend().Faults().FloodReplies = true;
        else
@@ -167,29 +176,34 @@ protected:
 
   // The data after the run: exactly the module's, or after a failure nothing the module
   // does not hold, and the program's table and the module agreeing.
-  void CheckData(TMatrixOperation _Operation, bool _Succeeded) {
+  void CheckData(TMatrixOperation _Operation, const TOperationResult& _Result) {
+    const bool l_Succeeded = _Result.Succeeded();
     switch (_Operation) {
       case moReadUsers:
-        if (_Succeeded)
+        if (l_Succeeded)
           EXPECT_EQ(ProgramUsers(), ModuleUsers());
         else
           EXPECT_TRUE(IsPrefix(ProgramUsers(), ModuleUsers())) << ProgramUsers().join(", ").toStdString();
         return;
       case moWriteUser:
-        if (_Succeeded) {
+        if (_Result.Succeeded()) {
           EXPECT_TRUE(ModuleUsers().contains(c_NewUser + ' ' + c_NewPhone));
         } else {
           // The user dialog on a failed write: the new row goes when the dialog is left.
           m_Model->CancelUserOperation(m_Model->mdUser.State() != tsInsert);
-          if (GetParam().Row->AddMayBeLost && Sorted(ProgramUsers() << c_NewUser + ' ' + c_NewPhone) == Sorted(ModuleUsers()))
-            GTEST_SKIP() << "known fault: the module carried out the add whose reply never came, the program "
-                            "reported a failure and dropped the row";
+        }
+        if (_Result.OutcomeUnknown) {
+          // The module could not be asked afterwards (unplugged, or still not answering):
+          // the failure says so, and the program holds nothing the module lacks.
+          EXPECT_TRUE(GetParam().Row->ReplyMayBeLost);
+          for (const QString& l_User : ProgramUsers()) EXPECT_TRUE(ModuleUsers().contains(l_User)) << l_User.toStdString();
+          return;
         }
         EXPECT_EQ(Sorted(ProgramUsers()), Sorted(ModuleUsers())) << "the program's table and the module disagree";
         return;
       case moReadRule: {
         const QStringList l_Program = ProgramRule();
-        if (_Succeeded) {
+        if (l_Succeeded) {
           EXPECT_EQ(l_Program, NewRule());
         }
         for (int i = 0; i < RuleKeys(); ++i)
@@ -198,7 +212,7 @@ protected:
       }
       case moWriteRule: {
         const QStringList l_Module = ModuleRule();
-        if (_Succeeded) {
+        if (l_Succeeded) {
           EXPECT_EQ(l_Module, NewRule());
         }
         // Written in order up to the key that failed, nothing after it.
@@ -249,7 +263,7 @@ TEST_P(TFaultMatrix, EndsWithTheModulesDataOrACleanFailure) {
       EXPECT_FALSE(l_Result.Reason.isEmpty());
     }
   }
-  CheckData(l_Cell.Operation, l_Result.Succeeded());
+  CheckData(l_Cell.Operation, l_Result);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, TFaultMatrix, ::testing::ValuesIn(Cells()), CellName);

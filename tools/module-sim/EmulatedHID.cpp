@@ -272,7 +272,9 @@ void TEmulatedHIDBackend::HandleFrame(TDevice& _Device, const SimFrames::TFrameR
       if (l_Faulty && TakeFault(m_Faults.ErrorReplies)) l_Reply = SimError(m_Faults.ErrorCode);
       else if (l_Faulty && TakeFault(m_Faults.ReplaceReplies)) l_Reply = m_ReplacementReply;
       else l_Reply = _Device.Module->Execute(l_Request, ssUSB);
-      if (!l_Faulty || !TakeFault(m_Faults.SwallowReplies))
+      if (l_Faulty && TakeFault(m_Faults.SwallowReplies))
+        ++m_RepliesSwallowed;
+      else
         Queue(_Device, g_SlotRequests, l_Reply, m_Faults.ReplyDelayMs, l_Faulty && TakeFault(m_Faults.TruncatedReplies));
       // Unplugged by the reply (UnplugAfterFrames): l_In has gone with the rest.
       if (!_Device.Plugged) return;
@@ -412,6 +414,11 @@ uint64_t TEmulatedHIDBackend::TextsSent(int _Index, int _Slot) const {
 uint64_t TEmulatedHIDBackend::FramesDropped() const {
   std::lock_guard l_Lock(m_Mutex);
   return m_FramesDropped;
+}
+
+uint64_t TEmulatedHIDBackend::RepliesSwallowed() const {
+  std::lock_guard l_Lock(m_Mutex);
+  return m_RepliesSwallowed;
 }
 
 uint64_t TEmulatedHIDBackend::FramesCorrupted() const {
