@@ -11,6 +11,13 @@
 namespace {
 const QString c_ErrorMark = QStringLiteral("ERROR#");
 const QString c_LineEnd = QStringLiteral("\r\n");
+
+// A value reply "key=value" that names another key than _Key (empty: any reply fits).
+bool IsStaleValue(const QString& _Reply, const QString& _Key) {
+  if (_Key.isEmpty() || _Reply.contains(c_ErrorMark)) return false;
+  const qsizetype l_Equals = _Reply.indexOf('=');
+  return l_Equals >= 0 && QStringView(_Reply).left(l_Equals).trimmed() != _Key;
+}
 }  // namespace
 
 void ExtractErrorCode(const QString& _Reply, uint32_t& _ErrorCode) {
@@ -26,7 +33,7 @@ TDataTransferSlot::TDataTransferSlot() : TSlot(SlotNumber, TDataType2::Parenthet
 TDataTransferSlot::~TDataTransferSlot() { Close(); }
 
 bool TDataTransferSlot::Request(const QString& _Text, qint64 _TimeOutMs, QString& _Reply, bool& _Replied,
-                                uint32_t& _ErrorCode) {
+                                uint32_t& _ErrorCode, const QString& _ReplyOf) {
   // One request at a time: an abandoned one still waiting would otherwise take this reply.
   std::lock_guard l_Lock(m_RequestMutex);
   _Reply.clear();
@@ -48,8 +55,14 @@ bool TDataTransferSlot::Request(const QString& _Text, qint64 _TimeOutMs, QString
   const qint64 l_Deadline = TClock::Elapsed() + _TimeOutMs;
   // Also a request whose caller gave up waits for its reply: the reply is its own.
   const std::atomic<bool>* l_Stop = RequestStopFlag();
-  while (!(_Replied = GetDataFromBuffer(_Reply))) {
-    if (m_OnTerminate || !WaitForData(l_Deadline, l_Stop)) break;
+  for (;;) {
+    _Replied = GetDataFromBuffer(_Reply);
+    if (_Replied && IsStaleValue(_Reply, _ReplyOf)) {
+      Log(ltWarning, "Request #" + m_SlotText, QStringLiteral("A reply to an earlier read dropped"));
+      _Replied = false;
+      continue;
+    }
+    if (_Replied || m_OnTerminate || !WaitForData(l_Deadline, l_Stop)) break;
   }
   if (!_Replied) {
     NoteUnanswered();
@@ -72,7 +85,7 @@ bool TDataTransferSlot::Repeat(bool _Success, bool _IsRecursion) const {
 bool TDataTransferSlot::DoReadValue(const QString& _Key, bool _IsRecursion, uint32_t& _ErrorCode, QString& _Value) {
   QString l_Reply;
   bool l_Replied = false;
-  const bool l_Success = Request("PROP => " + _Key + "?" + c_LineEnd, TimeOutMs, l_Reply, l_Replied, _ErrorCode);
+  const bool l_Success = Request("PROP => " + _Key + "?" + c_LineEnd, TimeOutMs, l_Reply, l_Replied, _ErrorCode, _Key);
   if (Repeat(l_Success, _IsRecursion)) return DoReadValue(_Key, true, _ErrorCode, _Value);
   _Value.clear();
   if (l_Success) {

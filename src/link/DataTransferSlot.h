@@ -34,7 +34,10 @@ protected:
 private:
   // Clears pending messages, sends _Text and waits for one reply until the time-out.
   // _Replied tells whether a reply came; a failed write ends the wait at once.
-  bool Request(const QString& _Text, qint64 _TimeOutMs, QString& _Reply, bool& _Replied, uint32_t& _ErrorCode);
+  // _ReplyOf: the key a value read asks for. A "key=value" reply naming another key
+  // answers a read that stopped waiting earlier: it is dropped and the wait goes on.
+  bool Request(const QString& _Text, qint64 _TimeOutMs, QString& _Reply, bool& _Replied, uint32_t& _ErrorCode,
+               const QString& _ReplyOf = QString());
   // A failed request is asked once more, unless its caller gave up.
   bool Repeat(bool _Success, bool _IsRecursion) const;
 

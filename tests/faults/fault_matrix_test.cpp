@@ -79,6 +79,16 @@ const std::vector<TFaultRow> g_Rows = {
        _T.Backend().Faults().SwallowReplies = 1;
      },
      [](TFaultMatrixTest& _T) { return _T.Backend().RepliesSwallowed() == 1; }},
+    // The module is busy once: the target request's reply comes half a reply wait after
+    // the wait ended, while the slot asks again. No reply may be taken for another's.
+    {"OneReplyLate", true, false, {}, 50, true, {osTimeOut},
+     0, false, [](TFaultMatrixTest& _T, TMatrixLink, TMatrixOperation _Operation) {
+       _T.Backend().Faults().SparedRequests = _Operation == moReadUsers ? 2 : _Operation == moWriteUser ? 0 : 1;
+       _T.Backend().Faults().LateReplies = 1;
+       _T.Backend().Faults().LateReplyMs =
+           (_Operation == moReadUsers ? TDataTransferSlot::WindowTimeOutMs : TDataTransferSlot::TimeOutMs) * 3 / 2;
+     },
+     [](TFaultMatrixTest& _T) { return _T.Backend().LateRepliesSent() == 1; }},
     // The read loses the device in its second window; a command once the module has run it.
     {"UnpluggedMidway", true, false, {}, 50, false, {osLinkLost, osTimeOut},
      0, true, [](TFaultMatrixTest& _T, TMatrixLink, TMatrixOperation _Operation) {

@@ -64,3 +64,24 @@ TEST_F(TRequestTest, AnAbandonedRequestStopsWhenTheSlotsGo) {
   EXPECT_TRUE(l_Request->IsReady());
   EXPECT_FALSE(l_Request->Success);
 }
+
+// A busy module answers a read only after both its attempts gave up, while the next read
+// waits: the late "key=value" lines are another key's and never its value.
+TEST_F(TRequestTest, RepliesThatCameAfterTheirReadFailedNeverAnswerTheNext) {
+  ASSERT_TRUE(Connect());
+  uint32_t l_Error = 0;
+  ASSERT_TRUE(g_DataTransfer->WriteValue("GPRS:APN1.APN", "apn.example", l_Error, false));
+  TClock::SetManual(QDateTime(QDate(2026, 5, 1), QTime(12, 0)));
+  m_Backend.Faults().LateReplies = 2;
+  m_Backend.Faults().LateReplyMs = TDataTransferSlot::TimeOutMs * 5 / 2;
+  const TClockPump l_Pump(10);
+
+  const TRequest l_Busy = Request("GATE:UID");
+  EXPECT_EQ(RunWorker(ReadDeviceParametersFromSlot, l_Busy), TWaitResult::wrDone);
+  EXPECT_FALSE(l_Busy->Success);
+  const TRequest l_Next = Request("GPRS:APN1.APN");
+  EXPECT_EQ(RunWorker(ReadDeviceParametersFromSlot, l_Next), TWaitResult::wrDone);
+  EXPECT_EQ(m_Backend.LateRepliesSent(), 2u);
+  EXPECT_TRUE(l_Next->Success);
+  EXPECT_EQ(l_Next->Value, "apn.example");
+}

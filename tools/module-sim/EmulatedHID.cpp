@@ -272,10 +272,14 @@ void TEmulatedHIDBackend::HandleFrame(TDevice& _Device, const SimFrames::TFrameR
       if (l_Faulty && TakeFault(m_Faults.ErrorReplies)) l_Reply = SimError(m_Faults.ErrorCode);
       else if (l_Faulty && TakeFault(m_Faults.ReplaceReplies)) l_Reply = m_ReplacementReply;
       else l_Reply = _Device.Module->Execute(l_Request, ssUSB);
-      if (l_Faulty && TakeFault(m_Faults.SwallowReplies))
+      if (l_Faulty && TakeFault(m_Faults.SwallowReplies)) {
         ++m_RepliesSwallowed;
-      else
-        Queue(_Device, g_SlotRequests, l_Reply, m_Faults.ReplyDelayMs, l_Faulty && TakeFault(m_Faults.TruncatedReplies));
+      } else {
+        const bool l_Late = l_Faulty && TakeFault(m_Faults.LateReplies);
+        if (l_Late) ++m_LateReplies;
+        Queue(_Device, g_SlotRequests, l_Reply, l_Late ? m_Faults.LateReplyMs.load() : m_Faults.ReplyDelayMs.load(),
+              l_Faulty && TakeFault(m_Faults.TruncatedReplies));
+      }
       // Unplugged by the reply (UnplugAfterFrames): l_In has gone with the rest.
       if (!_Device.Plugged) return;
     }
@@ -419,6 +423,11 @@ uint64_t TEmulatedHIDBackend::FramesDropped() const {
 uint64_t TEmulatedHIDBackend::RepliesSwallowed() const {
   std::lock_guard l_Lock(m_Mutex);
   return m_RepliesSwallowed;
+}
+
+uint64_t TEmulatedHIDBackend::LateRepliesSent() const {
+  std::lock_guard l_Lock(m_Mutex);
+  return m_LateReplies;
 }
 
 uint64_t TEmulatedHIDBackend::FramesCorrupted() const {

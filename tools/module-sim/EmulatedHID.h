@@ -63,6 +63,8 @@ public:
   uint64_t FramesCorrupted() const;
   // Replies the SwallowReplies fault kept back.
   uint64_t RepliesSwallowed() const;
+  // Replies the LateReplies fault held back.
+  uint64_t LateRepliesSent() const;
   uint64_t CrcErrors(int _Index) const;
   // Partial texts thrown away because a frame of theirs never arrived.
   uint64_t BrokenTexts(int _Index) const;
@@ -129,7 +131,7 @@ private:
   bool m_Pacing = false;
   int m_SystemLogPeriodMs = 5000;
   QByteArray m_ReplacementReply;
-  uint64_t m_DropSerial = 0, m_CorruptSerial = 0, m_FramesDropped = 0, m_FramesCorrupted = 0, m_RepliesSwallowed = 0;
+  uint64_t m_DropSerial = 0, m_CorruptSerial = 0, m_FramesDropped = 0, m_FramesCorrupted = 0, m_RepliesSwallowed = 0, m_LateReplies = 0;
   int m_BurstLeft = 0;  // frames still to drop of the burst under way
   std::mt19937 m_Random{1};
 };

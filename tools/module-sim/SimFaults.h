@@ -24,6 +24,10 @@ struct TSimFaults {
   // The next N requests on slot 6 are answered "\r\nERROR(ErrorCode)\r\n" without being run.
   std::atomic<int> ErrorReplies{0};
   std::atomic<int> ErrorCode{5};
+  // The next N requests on slot 6 are run and answered LateReplyMs late (TClock
+  // milliseconds), the others on time: a module busy for a while.
+  std::atomic<int> LateReplies{0};
+  std::atomic<int> LateReplyMs{0};
   // The next N requests on slot 6 are run but their replies never sent.
   std::atomic<int> SwallowReplies{0};
   // The next N requests on slot 6 are answered with the raw text given to
@@ -49,6 +53,8 @@ struct TSimFaults {
     SparedRequests = 0;
     ErrorReplies = 0;
     ErrorCode = 5;
+    LateReplies = 0;
+    LateReplyMs = 0;
     SwallowReplies = 0;
     ReplaceReplies = 0;
     TruncatedReplies = 0;
