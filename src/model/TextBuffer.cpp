@@ -244,6 +244,7 @@ constexpr TBuiltInText c_BuiltInTexts[] = {
     {"pnlError", "Hiba"},
     {"pnlErrorOnRead", "Az adatok olvasása a modulból sikertelen!"},
     {"pnlErrorOnWrite", "Az adatok írása a modulba sikertelen!"},
+    {"pnlWriteOutcomeUnknown", "A modul nem válaszolt, így nem tudható, hogy eltárolta-e az adatokat. Olvassa be újra a táblát!"},
     {"pnlExport", "Exportálás"},
     {"pnlExportCaption", "Adatok exportálása"},
     {"pnlExportError", "Az adatok exportálása sikertelen!"},

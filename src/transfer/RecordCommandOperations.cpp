@@ -43,6 +43,11 @@ TOperationResult TRecordCommandOperation::Send(const QString& _Command, const QS
 
 void TRecordCommandOperation::ShowFailure(const TOperationResult& _Result, const QString& _DefaultEntry) {
   if (IsCancelled() || _Result.Status == TOperationStatus::osCancelled) return;
+  // The module's error number, if any, was the answer to a repetition: not the news.
+  if (_Result.OutcomeUnknown) {
+    UserInterface().ShowMessage(mtError, TextBuffer().Text(QStringLiteral("pnlWriteOutcomeUnknown")));
+    return;
+  }
   UserInterface().ShowMessage(mtError, TextBuffer().GetErrorMessage(m_ErrorCode, TextBuffer().Text(_DefaultEntry)));
 }
 

@@ -4,6 +4,7 @@
 #include "FaultMatrixFixture.h"
 #include "link/DataTransferSlot.h"
 #include "link/RecordRead.h"
+#include "model/TextBuffer.h"
 #include "transfer/RecordCommandOperations.h"
 
 namespace {
@@ -206,6 +207,10 @@ protected:
           // The module could not be asked afterwards (unplugged, or still not answering):
           // the failure says so, and the program holds nothing the module lacks.
           EXPECT_TRUE(GetParam().Row->ReplyMayBeLost);
+          const auto l_Messages = m_Ui.Messages();
+          EXPECT_TRUE(std::any_of(l_Messages.begin(), l_Messages.end(), [](const auto& _Message) {
+            return _Message.Text == TextBuffer().Text(QStringLiteral("pnlWriteOutcomeUnknown"));
+          })) << "the user is not told that the outcome is unknown";
           for (const QString& l_User : ProgramUsers()) EXPECT_TRUE(ModuleUsers().contains(l_User)) << l_User.toStdString();
           return;
         }

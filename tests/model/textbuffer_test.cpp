@@ -67,7 +67,7 @@ QStringList ExpectedNames() {
     "pnlTooLongEmailAddress", "pnlTuesday", "pnlTXTFiles", "pnlUnsafeText", "pnlUnsafeValue", "pnlUSBNoPermission", "pnlUSedShema", "pnlUser",
     "pnlUserAdmin", "pnlUserLimitAccess", "pnlUserNameRequired", "pnlUsersTableNotEmpty",
     "pnlUsersTableNotEmptyImport", "pnlWarning", "pnlWednesday", "pnlWoingMessage", "pnlWrite",
-    "pnlWriteDeviceParameters", "pnlWrongEmailAddress", "pnlWrongName", "pnlWrongPassword",
+    "pnlWriteDeviceParameters", "pnlWriteOutcomeUnknown", "pnlWrongEmailAddress", "pnlWrongName", "pnlWrongPassword",
     "pnlWrongPhoneNumber", "pnlWrongUserName", "pnlYes", "pnlZip", "pnlZipFileTypes",
   };
   for (const char* l_Name : l_Named)
@@ -80,13 +80,13 @@ QStringList ExpectedNames() {
 TEST(TextBuffer, HoldsExactlyTheListedEntries) {
   TfrmTextBuffer l_Buffer;
   const QStringList l_Expected = ExpectedNames();
-  ASSERT_EQ(l_Expected.size(), 385);
-  EXPECT_EQ(l_Buffer.Count(), 385);
+  ASSERT_EQ(l_Expected.size(), 386);
+  EXPECT_EQ(l_Buffer.Count(), 386);
   for (const QString& l_Name : l_Expected)
     EXPECT_TRUE(l_Buffer.Contains(l_Name)) << l_Name.toStdString();
   QStringList l_Sorted = l_Buffer.Names();
   l_Sorted.removeDuplicates();
-  EXPECT_EQ(l_Sorted.size(), 385);
+  EXPECT_EQ(l_Sorted.size(), 386);
 }
 
 // Only the refusal of a request holding "<", ">", CR or LF explains an error code.
@@ -211,7 +211,7 @@ TEST(TextBuffer, TranslationReplacesByNameAndRestoreBringsBackTheDefaults) {
   EXPECT_FALSE(l_Buffer.Contains(QStringLiteral("pnlNotAnEntry")));
   EXPECT_EQ(l_Buffer.DefaultText(QStringLiteral("pnlErrorOnRead")),
             QStringLiteral("Az adatok olvasása a modulból sikertelen!"));
-  EXPECT_EQ(l_Buffer.Count(), 385);
+  EXPECT_EQ(l_Buffer.Count(), 386);
 
   l_Buffer.RestoreDefaults();
   EXPECT_EQ(l_Buffer.Text(QStringLiteral("pnlErrorOnRead")), QStringLiteral("Az adatok olvasása a modulból sikertelen!"));
@@ -221,5 +221,5 @@ TEST(TextBuffer, TranslationReplacesByNameAndRestoreBringsBackTheDefaults) {
 TEST(TextBuffer, ProgramWideInstanceIsShared) {
   TfrmTextBuffer& l_First = TextBuffer();
   EXPECT_EQ(&l_First, &TextBuffer());
-  EXPECT_EQ(l_First.Count(), 385);
+  EXPECT_EQ(l_First.Count(), 386);
 }
