@@ -73,7 +73,8 @@ TOperationResult TRecordCommandOperation::WriteCurrentRow(const QString& _Table,
   const QString l_Key = _EditState == StateInsert ? CurrentRowName(m_Model, _Table) : QString();
   TOperationResult l_Result = Send(l_Record, _Table, RecordKeyField(_Table), true, WriteLimitMs);
   // Only a record that went out without a reply may have been stored despite the failure.
-  if (!l_Result.Succeeded() && m_Unanswered && !l_Key.isEmpty() && !IsCancelled()) l_Result = SettleUnknownInsert(_Table, l_Key, l_Result);
+  if (!l_Result.Succeeded() && m_Unanswered && !l_Key.isEmpty() && !IsCancelled())
+    l_Result = SettleUnknownInsert(_Table, l_Key, l_Result);
   if (!l_Result.Succeeded()) {
     Log(ltError, l_Sender, l_Result.Text());
     if (_ShowError) ShowFailure(l_Result, l_ErrorEntry);
