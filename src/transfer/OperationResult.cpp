@@ -4,7 +4,8 @@
 
 QString TOperationResult::Text() const {
   // Other failures may carry a reason too (a write whose outcome is unknown).
-  const QString l_Reason = Reason.isEmpty() || Status == TOperationStatus::osBadInput ? QString() : QStringLiteral(": ") + Reason;
+  const QString l_Reason =
+      Reason.isEmpty() || Status == TOperationStatus::osBadInput ? QString() : QStringLiteral(": ") + Reason;
   switch (Status) {
     case TOperationStatus::osSuccess:
       return QStringLiteral("success");

@@ -211,7 +211,8 @@ protected:
           EXPECT_TRUE(std::any_of(l_Messages.begin(), l_Messages.end(), [](const auto& _Message) {
             return _Message.Text == TextBuffer().Text(QStringLiteral("pnlWriteOutcomeUnknown"));
           })) << "the user is not told that the outcome is unknown";
-          for (const QString& l_User : ProgramUsers()) EXPECT_TRUE(ModuleUsers().contains(l_User)) << l_User.toStdString();
+          for (const QString& l_User : ProgramUsers())
+            EXPECT_TRUE(ModuleUsers().contains(l_User)) << l_User.toStdString();
           return;
         }
         EXPECT_EQ(Sorted(ProgramUsers()), Sorted(ModuleUsers())) << "the program's table and the module disagree";

@@ -131,7 +131,8 @@ private:
   bool m_Pacing = false;
   int m_SystemLogPeriodMs = 5000;
   QByteArray m_ReplacementReply;
-  uint64_t m_DropSerial = 0, m_CorruptSerial = 0, m_FramesDropped = 0, m_FramesCorrupted = 0, m_RepliesSwallowed = 0, m_LateReplies = 0;
+  uint64_t m_DropSerial = 0, m_CorruptSerial = 0, m_FramesDropped = 0, m_FramesCorrupted = 0;
+  uint64_t m_RepliesSwallowed = 0, m_LateReplies = 0;
   int m_BurstLeft = 0;  // frames still to drop of the burst under way
   std::mt19937 m_Random{1};
 };
