@@ -8,7 +8,8 @@
 //
 // Properties:
 // - without a lost frame the slot delivers exactly the messages a plain cut of each text
-//   gives (for the parenthetical kind: when no error line is involved);
+//   gives, the newest of them when there are more than its queue holds (for the
+//   parenthetical kind: when no error line is involved);
 // - after a loss it never delivers a message that is not one of those (no partial or
 //   merged message passes);
 // - no message is longer than the text that was sent, but for an error reply.
@@ -20,6 +21,7 @@
 #include "link/CRC.h"
 #include "link/HIDFrame.h"
 #include "link/HIDSlot.h"
+#include "link/MessageQueue.h"
 
 namespace hidfuzz {
 
@@ -151,8 +153,11 @@ inline void Run(TDataType2 _Kind, const uint8_t* _Data, size_t _Size) {
     FUZZ_CHECK(l_Message.size() <= l_SentBytes || l_ErrorReply.match(l_Message).hasMatch());
   if (!l_Predictable) return;
   if (!l_Lost) {
-    FUZZ_CHECK(l_Taken.size() == static_cast<size_t>(l_Expected.size()));
-    for (size_t i = 0; i < l_Taken.size(); ++i) FUZZ_CHECK(l_Taken[i] == l_Expected[static_cast<qsizetype>(i)]);
+    // The slot keeps the newest MaxQueuedMessages when nobody takes them in between.
+    const qsizetype l_Kept = std::min<qsizetype>(l_Expected.size(), static_cast<qsizetype>(MaxQueuedMessages));
+    const qsizetype l_First = l_Expected.size() - l_Kept;
+    FUZZ_CHECK(l_Taken.size() == static_cast<size_t>(l_Kept));
+    for (size_t i = 0; i < l_Taken.size(); ++i) FUZZ_CHECK(l_Taken[i] == l_Expected[l_First + static_cast<qsizetype>(i)]);
   } else {
     for (const QString& l_Message : l_Taken) FUZZ_CHECK(l_Possible.contains(l_Message));
   }
