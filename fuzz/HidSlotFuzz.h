@@ -129,7 +129,7 @@ inline void Run(TDataType2 _Kind, const uint8_t* _Data, size_t _Size) {
   }
   // Reports of any size up to the payload area, as the device may send them.
   std::vector<QString> l_Delivered;
-  std::deque<QString> l_Taken;
+  TMessageQueue l_Taken;
   qsizetype l_Pos = 0;
   uint8_t l_Size = 1;
   while (l_Pos < l_Stream.size()) {

@@ -6,7 +6,6 @@
 #include "base/Logger.h"
 #include "link/CRC.h"
 #include "link/HIDConnection.h"
-#include "link/MessageQueue.h"
 #include "link/Redact.h"
 
 namespace {
@@ -152,8 +151,7 @@ bool THIDSlot::Deliver(TCutMessage& _Message) {
     if (_Message.HasRest) l_Text += ", Buffer=" + RedactSecrets(QString::fromUtf8(_Message.Rest));
     Log(ltDebug, l_Sender, l_Text);
   }
-  m_OutBuffer.push_back(std::move(_Message.Text));
-  if (const size_t l_Dropped = KeepWithinBounds(m_OutBuffer))
+  if (const size_t l_Dropped = m_OutBuffer.Add(std::move(_Message.Text)))
     Log(ltWarning, l_Sender, QStringLiteral("unread messages dropped: %1").arg(l_Dropped));
   return true;
 }
@@ -162,13 +160,12 @@ bool THIDSlot::GetDataFromBuffer(QString& _Data) {
   return !m_OnTerminate && TakeOldestMessage(m_CriticalSection, m_OutBuffer, "GetDataFromBuffer (HIDSlot) #", m_IDText, _Data);
 }
 
-void THIDSlot::TakeMessages(std::deque<QString>& _Target) {
-  if (m_OnTerminate) return;
+size_t THIDSlot::TakeMessages(TMessageQueue& _Target) {
+  if (m_OnTerminate) return 0;
   std::lock_guard l_Lock(m_CriticalSection);
-  while (!m_OutBuffer.empty()) {
-    _Target.push_back(std::move(m_OutBuffer.front()));
-    m_OutBuffer.pop_front();
-  }
+  size_t l_Dropped = 0;
+  while (!m_OutBuffer.empty()) l_Dropped += _Target.Add(m_OutBuffer.TakeFront());
+  return l_Dropped;
 }
 
 void THIDSlot::ResetStream() {

@@ -3,7 +3,6 @@
 #include <QString>
 #include <array>
 #include <atomic>
-#include <deque>
 #include <functional>
 #include <mutex>
 
@@ -12,6 +11,7 @@
 #include "link/HIDFrameSequence.h"
 #include "link/HIDReceiver.h"
 #include "link/HIDTextCutter.h"
+#include "link/MessageQueue.h"
 
 class THIDConnection;
 
@@ -37,8 +37,9 @@ public:
   void ReadDataFromConnection(const uint8_t* _Data, int _NumberOfData) override;
   void ResetStream() override;
   bool GetDataFromBuffer(QString& _Data);
-  // Moves every complete message out; the slot calls it under its own lock.
-  void TakeMessages(std::deque<QString>& _Target);
+  // Moves every complete message into _Target (which keeps its bounds); the slot calls it
+  // under its own lock. Returns how many messages _Target dropped.
+  size_t TakeMessages(TMessageQueue& _Target);
   void ClearOutBuffer();
   uint8_t GetWriteCounter();
   void SetWriteCounter(uint8_t _Counter);
@@ -72,7 +73,7 @@ private:
   THIDTextCutter m_Buffer;
   // Reused for the messages one frame completes.
   std::vector<TCutMessage> m_Cut;
-  std::deque<QString> m_OutBuffer;
+  TMessageQueue m_OutBuffer;
   std::atomic<bool> m_OnTerminate{false};
   std::function<void()> m_OnMessage;
 };

@@ -3,25 +3,35 @@
 #include "base/Logger.h"
 #include "link/Redact.h"
 
-bool TakeOldestMessage(std::mutex& _Lock, std::deque<QString>& _Queue, const char* _Sender, const QString& _Number,
+bool TakeOldestMessage(std::mutex& _Lock, TMessageQueue& _Queue, const char* _Sender, const QString& _Number,
                        QString& _Data) {
   {
     std::lock_guard l_Lock(_Lock);
     if (_Queue.empty()) return false;
-    _Data = std::move(_Queue.front());
-    _Queue.pop_front();
+    _Data = _Queue.TakeFront();
   }
   if (LogEnabled(ltDebug)) Log(ltDebug, QLatin1String(_Sender) + _Number, "Data=" + RedactSecrets(_Data));
   return true;
 }
 
-size_t KeepWithinBounds(std::deque<QString>& _Queue) {
-  qsizetype l_Characters = 0;
-  for (const QString& l_Message : _Queue) l_Characters += l_Message.size();
+void TMessageQueue::clear() {
+  m_Messages.clear();
+  m_Characters = 0;
+}
+
+QString TMessageQueue::TakeFront() {
+  QString l_Message = std::move(m_Messages.front());
+  m_Messages.pop_front();
+  m_Characters -= l_Message.size();
+  return l_Message;
+}
+
+size_t TMessageQueue::Add(QString _Message) {
+  m_Characters += _Message.size();
+  m_Messages.push_back(std::move(_Message));
   size_t l_Dropped = 0;
-  while (_Queue.size() > 1 && (_Queue.size() > MaxQueuedMessages || l_Characters > MaxQueuedCharacters)) {
-    l_Characters -= _Queue.front().size();
-    _Queue.pop_front();
+  while (m_Messages.size() > 1 && (m_Messages.size() > MaxQueuedMessages || m_Characters > MaxQueuedCharacters)) {
+    TakeFront();
     ++l_Dropped;
   }
   return l_Dropped;

@@ -83,12 +83,11 @@ void TSlot::RerfreshOutBuffer() {
   {
     std::lock_guard l_Lock(m_CriticalSection);
     const size_t l_Before = m_OutBuffer.size();
-    m_HIDSlot->TakeMessages(m_OutBuffer);
-    l_Moved = m_OutBuffer.size() - l_Before;
-    if (const size_t l_Dropped = KeepWithinBounds(m_OutBuffer)) {
+    const size_t l_Dropped = m_HIDSlot->TakeMessages(m_OutBuffer);
+    // The newest l_Moved messages are the ones that came now (drops take the oldest first).
+    l_Moved = std::min(m_OutBuffer.size() + l_Dropped - l_Before, m_OutBuffer.size());
+    if (l_Dropped > 0)
       Log(ltWarning, "RerfreshOutBuf. #" + m_SlotText, QStringLiteral("unread messages dropped: %1").arg(l_Dropped));
-      l_Moved = std::min(l_Moved, m_OutBuffer.size());
-    }
     if (l_Moved > 0 && LogEnabled(ltDebug))
       for (size_t i = m_OutBuffer.size() - l_Moved; i < m_OutBuffer.size(); ++i)
         Log(ltDebug, "RerfreshOutBuf. #" + m_SlotText, "Data=" + RedactSecrets(m_OutBuffer[i]));

@@ -2,7 +2,6 @@
 #include <QString>
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -47,7 +46,7 @@ protected:
   std::thread m_ReadThreadId;
   std::thread m_WriteThreadId;
   std::unique_ptr<THIDSlot> m_HIDSlot;
-  std::deque<QString> m_OutBuffer;
+  TMessageQueue m_OutBuffer;
 
 private:
   void TransferProcedure();

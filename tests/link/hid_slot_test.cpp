@@ -484,6 +484,26 @@ TEST(HIDSlot, UnreadMessagesStayWithinTheQueuesBounds) {
   }
 }
 
+// The queue's character count follows messages out (taken, cleared) as well as in: a count
+// that only grew would start dropping messages of a queue far from full.
+TEST(MessageQueue, CharacterCountFollowsMessagesOutAndIn) {
+  const qsizetype l_Long = 60000;
+  const size_t l_Fitting = static_cast<size_t>(MaxQueuedCharacters / l_Long);
+  TMessageQueue l_Queue;
+  const auto l_Fill = [&](size_t _Count) {
+    size_t l_Dropped = 0;
+    for (size_t i = 0; i < _Count; ++i) l_Dropped += l_Queue.Add(QString(l_Long, QLatin1Char('a' + i % 26)));
+    return l_Dropped;
+  };
+  EXPECT_EQ(l_Fill(l_Fitting), 0u);
+  while (!l_Queue.empty()) EXPECT_EQ(l_Queue.TakeFront().size(), l_Long);
+  EXPECT_EQ(l_Fill(l_Fitting), 0u);
+  l_Queue.clear();
+  EXPECT_EQ(l_Fill(l_Fitting), 0u);
+  EXPECT_EQ(l_Fill(1), 1u);
+  EXPECT_EQ(l_Queue.size(), l_Fitting);
+}
+
 TEST(HIDSlot, TextOver65535BytesIsRefusedBeforeEncoding) {
   THIDSlot l_Slot(6, TDataType2::Parenthetical, nullptr);
   uint32_t l_ErrorCode = 0;

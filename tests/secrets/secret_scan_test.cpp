@@ -275,7 +275,9 @@ TEST_P(TSecretsSession, NoFileHoldsASecretItsFormatDoesNotNeed) {
   for (const char* l_Redacted : {"MAIL:SMTP.UPW=***", "GPRS:APN1.PIN=***", "GPRS:APN1.PW=***", "GDRV:RTOK.VAL=***",
                                  "GDRV:ATOK.VAL=***", "<appid=***>", "SRTOKEN=***"})
     EXPECT_TRUE(l_Logged.contains(l_Redacted)) << l_Redacted;
-  if (GetParam() == lkRelay) EXPECT_TRUE(l_Logged.contains("SRID=CLIENT,00000000,VarnokPro,***"));
+  if (GetParam() == lkRelay) {
+    EXPECT_TRUE(l_Logged.contains("SRID=CLIENT,00000000,VarnokPro,***"));
+  }
   for (const char* l_Member : {"settings.csv", "users.csv"})
     EXPECT_EQ(l_Names.filter(QRegularExpression(QStringLiteral("^Backups/.*\\.zip : .*") + l_Member)).size(), 1) << l_Member;
   EXPECT_EQ(l_Names.filter(QStringLiteral("Exports/")).size(), 3);
