@@ -12,7 +12,7 @@ inline constexpr qsizetype MaxQueuedCharacters = 4 * 1024 * 1024;
 // so keeping the bounds costs the same however full it is: a flood of one-character
 // messages must not make every arrival walk the whole queue.
 class TMessageQueue {
- public:
+public:
   bool empty() const { return m_Messages.empty(); }
   size_t size() const { return m_Messages.size(); }
   const QString& operator[](size_t _Index) const { return m_Messages[_Index]; }
@@ -25,7 +25,7 @@ class TMessageQueue {
   // the newest message always stays. Returns how many went.
   size_t Add(QString _Message);
 
- private:
+private:
   std::deque<QString> m_Messages;
   qsizetype m_Characters = 0;
 };
