@@ -128,7 +128,6 @@ inline void Run(TDataType2 _Kind, const uint8_t* _Data, size_t _Size) {
     }
   }
   // Reports of any size up to the payload area, as the device may send them.
-  std::vector<QString> l_Delivered;
   TMessageQueue l_Taken;
   qsizetype l_Pos = 0;
   uint8_t l_Size = 1;
