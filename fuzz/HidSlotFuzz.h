@@ -57,19 +57,17 @@ inline QList<QString> ReferenceCut(TDataType2 _Kind, const QByteArray& _Text) {
   return l_Messages;
 }
 
-// Every run a message could be after a loss: for the key-value kind a group may lose its
-// start up to an inner "{", so each "{" may open one.
-inline QSet<QString> PossibleAfterLoss(TDataType2 _Kind, const QByteArray& _Text) {
-  QSet<QString> l_Possible;
-  for (const QString& l_Message : ReferenceCut(_Kind, _Text)) l_Possible.insert(l_Message);
+// Adds every run a message could be after a loss: for the key-value kind a group may lose
+// its start up to an inner "{", so each "{" may open one.
+inline void AddPossibleAfterLoss(TDataType2 _Kind, const QByteArray& _Text, QSet<QString>& _Possible) {
+  for (const QString& l_Message : ReferenceCut(_Kind, _Text)) _Possible.insert(l_Message);
   if (_Kind == TDataType2::KeyValuePair) {
-    l_Possible.insert(QString());
+    _Possible.insert(QString());
     for (qsizetype l_Open = _Text.indexOf('{'); l_Open >= 0; l_Open = _Text.indexOf('{', l_Open + 1)) {
       const qsizetype l_Close = _Text.indexOf('}', l_Open);
-      if (l_Close > l_Open) l_Possible.insert(QString::fromUtf8(_Text.mid(l_Open + 1, l_Close - l_Open - 1)));
+      if (l_Close > l_Open) _Possible.insert(QString::fromUtf8(_Text.mid(l_Open + 1, l_Close - l_Open - 1)));
     }
   }
-  return l_Possible;
 }
 
 // The frames of one text in the payload stream (24 bytes each), counters from 1.
@@ -93,7 +91,8 @@ inline void Run(TDataType2 _Kind, const uint8_t* _Data, size_t _Size) {
   THIDSlot l_Slot(c_Slot, _Kind, nullptr);
   QByteArray l_Stream;
   QList<QString> l_Expected;
-  QSet<QString> l_Possible;
+  // Kept to work out what may follow a loss only for the inputs that have one.
+  QList<QByteArray> l_Texts;
   bool l_Lost = false;
   bool l_Predictable = true;
   qsizetype l_SentBytes = 0;
@@ -106,7 +105,7 @@ inline void Run(TDataType2 _Kind, const uint8_t* _Data, size_t _Size) {
     l_SentBytes += l_Text.size();
     if (_Kind == TDataType2::Parenthetical && l_Text.contains(c_Error)) l_Predictable = false;
     l_Expected += ReferenceCut(_Kind, l_Text);
-    l_Possible += PossibleAfterLoss(_Kind, l_Text);
+    l_Texts += l_Text;
     std::vector<QByteArray> l_Frames = Frames(c_Slot, l_Text);
     const size_t l_Damaged = l_Input.Byte() % l_Frames.size();
     // Not the first frame: as every text is numbered from 1, a lost first frame of a text
@@ -158,6 +157,8 @@ inline void Run(TDataType2 _Kind, const uint8_t* _Data, size_t _Size) {
     FUZZ_CHECK(l_Taken.size() == static_cast<size_t>(l_Kept));
     for (size_t i = 0; i < l_Taken.size(); ++i) FUZZ_CHECK(l_Taken[i] == l_Expected[l_First + static_cast<qsizetype>(i)]);
   } else {
+    QSet<QString> l_Possible;
+    for (const QByteArray& l_Text : l_Texts) AddPossibleAfterLoss(_Kind, l_Text, l_Possible);
     for (const QString& l_Message : l_Taken) FUZZ_CHECK(l_Possible.contains(l_Message));
   }
 }
