@@ -15,6 +15,7 @@
 // - no message is longer than the text that was sent, but for an error reply.
 #include <QRegularExpression>
 #include <QSet>
+#include <array>
 #include <vector>
 
 #include "FuzzCheck.h"
@@ -30,48 +31,54 @@ inline constexpr uint16_t c_OtherSlot = 4;
 inline const QByteArray c_Ok = QByteArrayLiteral("\r\nOK\r\n");
 inline const QByteArray c_Error = QByteArrayLiteral("\r\nERROR");
 
-// The messages a plain cut of one whole text gives; the trailing unfinished rest is not
-// a message. For the parenthetical kind only texts without an error line are cut here.
-inline QList<QString> ReferenceCut(TDataType2 _Kind, const QByteArray& _Text) {
-  QList<QString> l_Messages;
+using TFrame = std::array<char, HIDFrameSize>;
+
+inline QString Utf8Between(const QByteArray& _Text, qsizetype _From, qsizetype _To) {
+  return QString::fromUtf8(QByteArrayView(_Text).sliced(_From, _To - _From));
+}
+
+// Adds the messages a plain cut of one whole text gives; the trailing unfinished rest is
+// not a message. For the parenthetical kind only texts without an error line are cut here.
+inline void AddReferenceCut(TDataType2 _Kind, const QByteArray& _Text, QList<QString>& _Messages) {
   qsizetype l_Start = 0;
   for (;;) {
     if (_Kind == TDataType2::Line) {
       const qsizetype l_End = _Text.indexOf('\r', l_Start);
       if (l_End < 0) break;
-      l_Messages.append(QString::fromUtf8(_Text.mid(l_Start, l_End - l_Start)));
+      _Messages.append(Utf8Between(_Text, l_Start, l_End));
       l_Start = l_End + 1;
     } else if (_Kind == TDataType2::KeyValuePair) {
       const qsizetype l_Open = _Text.indexOf('{', l_Start);
       const qsizetype l_Close = _Text.indexOf('}', l_Start);
       if (l_Open < 0 || l_Close < 0) break;
-      l_Messages.append(l_Close < l_Open ? QString() : QString::fromUtf8(_Text.mid(l_Open + 1, l_Close - l_Open - 1)));
+      _Messages.append(l_Close < l_Open ? QString() : Utf8Between(_Text, l_Open + 1, l_Close));
       l_Start = l_Close + 1;
     } else {
       const qsizetype l_End = _Text.indexOf(c_Ok, l_Start);
       if (l_End < 0) break;
-      l_Messages.append(QString::fromUtf8(_Text.mid(l_Start, l_End - l_Start)));
+      _Messages.append(Utf8Between(_Text, l_Start, l_End));
       l_Start = l_End + c_Ok.size();
     }
   }
-  return l_Messages;
 }
 
 // Adds every run a message could be after a loss: for the key-value kind a group may lose
 // its start up to an inner "{", so each "{" may open one.
 inline void AddPossibleAfterLoss(TDataType2 _Kind, const QByteArray& _Text, QSet<QString>& _Possible) {
-  for (const QString& l_Message : ReferenceCut(_Kind, _Text)) _Possible.insert(l_Message);
+  QList<QString> l_Whole;
+  AddReferenceCut(_Kind, _Text, l_Whole);
+  for (const QString& l_Message : l_Whole) _Possible.insert(l_Message);
   if (_Kind == TDataType2::KeyValuePair) {
     _Possible.insert(QString());
     for (qsizetype l_Open = _Text.indexOf('{'); l_Open >= 0; l_Open = _Text.indexOf('{', l_Open + 1)) {
       const qsizetype l_Close = _Text.indexOf('}', l_Open);
-      if (l_Close > l_Open) _Possible.insert(QString::fromUtf8(_Text.mid(l_Open + 1, l_Close - l_Open - 1)));
+      if (l_Close > l_Open) _Possible.insert(Utf8Between(_Text, l_Open + 1, l_Close));
     }
   }
 }
 
 // The frames of one text in the payload stream (24 bytes each), counters from 1.
-inline std::vector<QByteArray> Frames(uint16_t _Slot, const QByteArray& _Text) {
+inline std::vector<TFrame> Frames(uint16_t _Slot, const QByteArray& _Text) {
   uint8_t l_Counter = 1;
   QByteArray l_Stream;
   for (const THIDReport& l_Report : EncodeReports(_Slot, _Text, l_Counter)) {
@@ -81,8 +88,9 @@ inline std::vector<QByteArray> Frames(uint16_t _Slot, const QByteArray& _Text) {
     l_Stream.append(reinterpret_cast<const char*>(l_Payload), l_Count);
   }
   FUZZ_CHECK(l_Stream.size() % HIDFrameSize == 0);
-  std::vector<QByteArray> l_Frames;
-  for (qsizetype i = 0; i < l_Stream.size(); i += HIDFrameSize) l_Frames.push_back(l_Stream.mid(i, HIDFrameSize));
+  std::vector<TFrame> l_Frames(static_cast<size_t>(l_Stream.size() / HIDFrameSize));
+  for (size_t i = 0; i < l_Frames.size(); ++i)
+    std::copy_n(l_Stream.constData() + i * HIDFrameSize, HIDFrameSize, l_Frames[i].begin());
   return l_Frames;
 }
 
@@ -90,8 +98,7 @@ inline void Run(TDataType2 _Kind, const uint8_t* _Data, size_t _Size) {
   TFuzzInput l_Input(_Data, _Size);
   THIDSlot l_Slot(c_Slot, _Kind, nullptr);
   QByteArray l_Stream;
-  QList<QString> l_Expected;
-  // Kept to work out what may follow a loss only for the inputs that have one.
+  // What the slot may deliver is worked out at the end, only as far as the input needs it.
   QList<QByteArray> l_Texts;
   bool l_Lost = false;
   bool l_Predictable = true;
@@ -104,9 +111,8 @@ inline void Run(TDataType2 _Kind, const uint8_t* _Data, size_t _Size) {
     if (l_Text.isEmpty()) continue;
     l_SentBytes += l_Text.size();
     if (_Kind == TDataType2::Parenthetical && l_Text.contains(c_Error)) l_Predictable = false;
-    l_Expected += ReferenceCut(_Kind, l_Text);
     l_Texts += l_Text;
-    std::vector<QByteArray> l_Frames = Frames(c_Slot, l_Text);
+    std::vector<TFrame> l_Frames = Frames(c_Slot, l_Text);
     const size_t l_Damaged = l_Input.Byte() % l_Frames.size();
     // Not the first frame: as every text is numbered from 1, a lost first frame of a text
     // after a one-frame text leaves counters that look whole (no receiver can tell).
@@ -120,10 +126,10 @@ inline void Run(TDataType2 _Kind, const uint8_t* _Data, size_t _Size) {
     }
     for (size_t i = 0; i < l_Frames.size(); ++i) {
       if ((l_Control & 0x08) && i == l_Damaged) {
-        const std::vector<QByteArray> l_Other = Frames(c_OtherSlot, l_Input.Piece(40));
-        for (const QByteArray& l_Frame : l_Other) l_Stream += l_Frame;
+        for (const TFrame& l_Frame : Frames(c_OtherSlot, l_Input.Piece(40)))
+          l_Stream.append(l_Frame.data(), HIDFrameSize);
       }
-      l_Stream += l_Frames[i];
+      l_Stream.append(l_Frames[i].data(), HIDFrameSize);
     }
   }
   // Reports of any size up to the payload area, as the device may send them.
@@ -151,6 +157,8 @@ inline void Run(TDataType2 _Kind, const uint8_t* _Data, size_t _Size) {
     FUZZ_CHECK(l_Message.size() <= l_SentBytes || l_ErrorReply.match(l_Message).hasMatch());
   if (!l_Predictable) return;
   if (!l_Lost) {
+    QList<QString> l_Expected;
+    for (const QByteArray& l_Text : l_Texts) AddReferenceCut(_Kind, l_Text, l_Expected);
     // The slot keeps the newest MaxQueuedMessages when nobody takes them in between.
     const qsizetype l_Kept = std::min<qsizetype>(l_Expected.size(), static_cast<qsizetype>(MaxQueuedMessages));
     const qsizetype l_First = l_Expected.size() - l_Kept;
