@@ -10,8 +10,9 @@
 // - without a lost frame the slot delivers exactly the messages a plain cut of each text
 //   gives, the newest of them when there are more than its queue holds (for the
 //   parenthetical kind: when no error line is involved);
-// - after a loss it never delivers a message that is not one of those (no partial or
-//   merged message passes);
+// - after a loss it never delivers a message that is not one of those (no merged message
+//   passes), but for what the framing cannot tell from a whole message: a group opened at an
+//   inner "{", a reply after an end marker formed by the tail of another and "OK\r\n";
 // - no message is longer than the text that was sent, but for an error reply.
 #include <QRegularExpression>
 #include <QSet>
@@ -73,6 +74,16 @@ inline void AddPossibleAfterLoss(TDataType2 _Kind, const QByteArray& _Text, QSet
     for (qsizetype l_Open = _Text.indexOf('{'); l_Open >= 0; l_Open = _Text.indexOf('{', l_Open + 1)) {
       const qsizetype l_Close = _Text.indexOf('}', l_Open);
       if (l_Close > l_Open) _Possible.insert(Utf8Between(_Text, l_Open + 1, l_Close));
+    }
+  }
+  if (_Kind == TDataType2::Parenthetical) {
+    // The cut picks up again at the first end marker after the loss, and the tail of one
+    // marker followed by a message opening with "OK\r\n" reads as a marker too: any marker,
+    // overlapping ones included, may start a message.
+    for (qsizetype l_Marker = _Text.indexOf(c_Ok); l_Marker >= 0; l_Marker = _Text.indexOf(c_Ok, l_Marker + 1)) {
+      const qsizetype l_From = l_Marker + c_Ok.size();
+      const qsizetype l_End = _Text.indexOf(c_Ok, l_From);
+      if (l_End >= 0) _Possible.insert(Utf8Between(_Text, l_From, l_End));
     }
   }
 }
